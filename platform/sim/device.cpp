@@ -1,0 +1,152 @@
+// Construction and teardown of the simulated device, its log, and what the driver inspects.
+#include "platform/sim/device.h"
+
+#include <iconv.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/sim/internal.h"
+#include "platform/wtext.h"
+
+namespace sim {
+
+namespace {
+constexpr size_t kLogReserve = 1 << 16;
+constexpr size_t kStringReserve = 1 << 20;
+constexpr size_t kHotKeyReserve = 8192;
+}  // namespace
+
+SimDevice::SimDevice(SimOptions options) : options_(std::move(options)) {
+  if (options_.hostFolder.empty()) throw std::invalid_argument("SimDevice needs a host folder");
+  std::string cp = "CP" + std::to_string(options_.codePage);
+  toWide_ = iconv_open("UTF-16LE", cp.c_str());
+  toAnsi_ = iconv_open(cp.c_str(), "UTF-16LE");
+  if (toWide_ == reinterpret_cast<void*>(-1) || toAnsi_ == reinterpret_cast<void*>(-1)) {
+    if (toWide_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(toWide_));
+    if (toAnsi_ != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(toAnsi_));
+    throw std::invalid_argument("unknown code page " + std::to_string(options_.codePage));
+  }
+  // Reserved up front so that the key path (posting, typing, logging) never allocates.
+  log_.reserve(kLogReserve);
+  strings_.reserve(kStringReserve);
+  hotKeys_.reserve(kHotKeyReserve);
+  windows_.reserve(256);
+
+  Proc& driver = NewProc(options_.driverPath, nullptr, nullptr, true);
+  driver.state = Proc::State::Running;
+  running_ = &driver;
+  internal::Bind(this, &driver);
+  foreignOwner_ = &NewProc(u"\\Windows\\Other programs", nullptr, nullptr, false);
+  foreignOwner_->state = Proc::State::Exited;
+
+  for (const char16_t* name : {u"BackLightChangeEvent", u"UserActiveEvent", u"TouchEvent"}) {
+    namedEvents_[name] = true;
+  }
+  ShowForeignWindow(u"SimEdit", u"Document");
+}
+
+SimDevice::~SimDevice() {
+  // Every program still running is unwound from the call it blocks in, one at a time.
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    terminating_ = true;
+    Proc& driver = *procs_[0];
+    for (size_t i = 1; i < procs_.size(); ++i) {
+      Proc& p = *procs_[i];
+      if (p.state == Proc::State::New) {
+        p.state = Proc::State::Exited;
+      } else if (p.state == Proc::State::Blocked) {
+        running_ = &p;
+        p.cv.notify_one();
+        driver.cv.wait(lock, [&] { return running_ == &driver; });
+      }
+    }
+  }
+  for (auto& p : procs_) {
+    if (p->thread.joinable()) p->thread.join();
+  }
+  iconv_close(static_cast<iconv_t>(toWide_));
+  iconv_close(static_cast<iconv_t>(toAnsi_));
+  internal::Bind(nullptr, nullptr);
+}
+
+SimDevice& SimDevice::Current() {
+  SimDevice* d = internal::CurrentDevice();
+  if (d == nullptr) {
+    std::fprintf(stderr, "platform call outside a simulated program\n");
+    std::abort();
+  }
+  return *d;
+}
+
+int SimDevice::CurrentPid() const {
+  Proc* p = internal::CurrentProc();
+  return p != nullptr ? p->pid : 0;
+}
+
+int SimDevice::CurrentPidOrDriver() const { return CurrentPid(); }
+
+SimDevice::Proc& SimDevice::NewProc(const std::u16string& path, const WChar* params, ProgramEntry entry,
+                                    bool hasThread) {
+  auto p = std::make_unique<Proc>();
+  p->pid = static_cast<int>(procs_.size());
+  p->path = path;
+  if (params != nullptr) p->params = params;
+  p->entry = std::move(entry);
+  p->hasThread = hasThread;
+  p->queue.resize(internal::kQueueCapacity);
+  procs_.push_back(std::move(p));
+  return *procs_.back();
+}
+
+uint32_t SimDevice::AddString(const std::u16string& s, uint32_t* length) {
+  uint32_t offset = static_cast<uint32_t>(strings_.size());
+  strings_.append(s);
+  *length = static_cast<uint32_t>(s.size());
+  return offset;
+}
+
+LogEntry& SimDevice::AddLog(LogKind kind) {
+  log_.push_back(LogEntry{now_, kind, CurrentPidOrDriver(), 0, 0, 0, 0, 0, 0, 0});
+  return log_.back();
+}
+
+void SimDevice::ClearLog() {
+  log_.clear();
+  strings_.clear();
+}
+
+void SimDevice::QueueMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+
+void SimDevice::SetNamedEventExists(const std::u16string& name, bool exists) { namedEvents_[name] = exists; }
+
+int SimDevice::ShowMessageBox(const WChar* text, const WChar* title, uint32_t flags) {
+  int answer;
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.erase(answers_.begin());
+  } else {
+    answer = internal::DefaultButton(flags);
+  }
+  LogEntry& e = AddLog(LogKind::MessageBox);
+  e.a = flags;
+  e.b = static_cast<uint32_t>(answer);
+  e.s1Offset = AddString(title != nullptr ? title : u"", &e.s1Length);
+  e.s2Offset = AddString(text != nullptr ? text : u"", &e.s2Length);
+  return answer;
+}
+
+void SimDevice::LogIdleReset() { AddLog(LogKind::IdleReset); }
+
+bool SimDevice::SetNamedEvent(const WChar* name) {
+  auto it = namedEvents_.find(name);
+  if (it == namedEvents_.end() || !it->second) return false;
+  LogEntry& e = AddLog(LogKind::EventSet);
+  e.s1Offset = AddString(name, &e.s1Length);
+  return true;
+}
+
+std::vector<HotKeyInfo> SimDevice::HotKeys() const { return hotKeys_; }
+
+}  // namespace sim
