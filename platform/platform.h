@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/base.h"
+#include "platform/device.h"
+#include "platform/dialogs.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
 #include "platform/input.h"
