@@ -78,6 +78,8 @@ bool SetWindowTitle(Window window, const WChar* text);
 bool EnableControl(Window control, bool enabled);
 bool SetBoxChecked(Window checkBox, bool checked);
 bool BoxChecked(Window checkBox);
+// The most units the user can type into an edit box (text set by the program is not cut).
+bool LimitEditText(Window edit, size_t maxUnits);
 // The window's outer rectangle, in screen pixels.
 bool GetWindowArea(Window window, Rect* rect);
 
