@@ -19,5 +19,6 @@ constexpr plat::DialogItem kReaderItems[] = {TARVIN_READER_DIALOG(TARVIN_SKIP_DI
 
 const plat::DialogTemplate kSettingsDialogTemplate = {
     TARVIN_SETTINGS_DIALOG(TARVIN_HEAD, TARVIN_SKIP_CONTROL) kSettingsItems, std::size(kSettingsItems)};
-const plat::DialogTemplate kReaderDialogTemplate = {TARVIN_READER_DIALOG(TARVIN_HEAD, TARVIN_SKIP_CONTROL) kReaderItems,
+const plat::DialogTemplate kReaderDialogTemplate = {TARVIN_READER_DIALOG(TARVIN_HEAD, TARVIN_SKIP_CONTROL)
+                                                        kReaderItems,
                                                     std::size(kReaderItems)};
