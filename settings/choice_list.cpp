@@ -14,8 +14,8 @@ constexpr uintptr_t kNoEntry = 0xFFFF;
 
 plat::Window NewDeviceChoiceList(plat::Window dialog, int controlId, bool spinnerList) {
   if (!spinnerList) {
-    return plat::NewChoiceList(dialog, controlId, plat::ChoiceListStyle::SortedDropDown, kListX, kListY,
-                               kDropDownWidth, kDropDownHeight);
+    return plat::NewChoiceList(dialog, controlId, plat::ChoiceListStyle::SortedDropDown, kListX, kListY, kDropDownWidth,
+                               kDropDownHeight);
   }
   plat::Window list = plat::NewChoiceList(dialog, controlId, plat::ChoiceListStyle::PlainList, kListX, kListY,
                                           kSpinnerListWidth, kSpinnerListHeight);

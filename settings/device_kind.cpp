@@ -2,10 +2,6 @@
 
 #include "platform/wtext.h"
 
-namespace {
-constexpr size_t kPlatformNameLength = 128;
-}
-
 DeviceKind DeviceKindOf(plat::PlatformTypeAnswer answer, const plat::WChar* name) {
   // A Smartphone refuses the query to programs that are not trusted; nothing else refuses it.
   if (answer == plat::PlatformTypeAnswer::AccessDenied) return DeviceKind::Smartphone;
@@ -13,11 +9,4 @@ DeviceKind DeviceKindOf(plat::PlatformTypeAnswer answer, const plat::WChar* name
   if (wtext::EqualNoCase(name, u"smartphone")) return DeviceKind::Smartphone;
   if (wtext::EqualNoCase(name, u"PocketPC")) return DeviceKind::PocketPC;
   return DeviceKind::PlainCE;
-}
-
-DeviceKind QueryDeviceKind() {
-  plat::WChar name[kPlatformNameLength] = {};
-  const plat::PlatformTypeAnswer answer = plat::QueryPlatformType(name, kPlatformNameLength);
-  name[kPlatformNameLength - 1] = 0;
-  return DeviceKindOf(answer, name);
 }

@@ -10,8 +10,6 @@ enum class DeviceKind : uint8_t { Smartphone, PocketPC, PlainCE };
 
 // The rule over the platform's answer; `name` is read only when the answer is Named.
 DeviceKind DeviceKindOf(plat::PlatformTypeAnswer answer, const plat::WChar* name);
-// Asks the platform.
-DeviceKind QueryDeviceKind();
 
 // Smartphones have no touch screen: their lists are list boxes stepped with spinners.
 constexpr bool UsesSpinnerLists(DeviceKind kind) { return kind == DeviceKind::Smartphone; }

@@ -3,7 +3,7 @@
 #include "platform/wtext.h"
 
 const FixedChoice kDelayChoices[kDelayChoiceCount] = {
-    {u"300ms", 300}, {u"400ms", 400}, {u"500ms", 500},   {u"600ms", 600},   {u"800ms", 800},
+    {u"300ms", 300}, {u"400ms", 400}, {u"500ms", 500}, {u"600ms", 600}, {u"800ms", 800},
     {u"1s", 1000},   {u"1.2s", 1200}, {u"1.5s", 1500}, {u"2s", 2000},
 };
 

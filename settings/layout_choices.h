@@ -18,9 +18,7 @@ constexpr uint32_t kDefaultLayoutChoice = 0;
 constexpr uint32_t UnassignedChoice(const LayoutCatalogue& catalogue) {
   return static_cast<uint32_t>(catalogue.count) + 1;
 }
-constexpr uint32_t UnloadChoice(const LayoutCatalogue& catalogue) {
-  return static_cast<uint32_t>(catalogue.count) + 2;
-}
+constexpr uint32_t UnloadChoice(const LayoutCatalogue& catalogue) { return static_cast<uint32_t>(catalogue.count) + 2; }
 
 // The entry that shows a slot's value: the special values match with exact case, file names
 // without regard to case; a value that matches nothing shows "<Default layout>".

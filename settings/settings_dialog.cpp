@@ -128,9 +128,9 @@ void Arrange(SettingsProgram& p, plat::Window dialog) {
   if (!d.menuBar) {
     plat::Rect frame{};
     plat::GetWindowArea(dialog, &frame);
-    const plat::Rect r = PlaceDialog(plat::SystemMetric(plat::Metric::ScreenWidth),
-                                      plat::SystemMetric(plat::Metric::ScreenHeight), frame.right - frame.left,
-                                      plat::SystemMetric(plat::Metric::CaptionHeight), a.bottom);
+    const plat::Rect r =
+        PlaceDialog(plat::SystemMetric(plat::Metric::ScreenWidth), plat::SystemMetric(plat::Metric::ScreenHeight),
+                    frame.right - frame.left, plat::SystemMetric(plat::Metric::CaptionHeight), a.bottom);
     plat::PlaceWindow(dialog, r.left, r.top, r.right - r.left, r.bottom - r.top, true);
   }
   d.arranging = false;
@@ -147,14 +147,16 @@ void StoreShortcut(plat::Window dialog) {
   switch (WriteStartUpShortcut()) {
     case StartUpLine::Made: return;
     case StartUpLine::TooLong:
-      plat::ShowMessageBox(u"The start-up shortcut was not written: the path of the program folder is too long "
-                           u"for it. Tarvin will not start with the device.",
-                           u"Tarvin Settings", plat::kMbIconExclamation | plat::kMbTopmost);
+      plat::ShowMessageBox(
+          u"The start-up shortcut was not written: the path of the program folder is too long "
+          u"for it. Tarvin will not start with the device.",
+          u"Tarvin Settings", plat::kMbIconExclamation | plat::kMbTopmost);
       return;
     case StartUpLine::Unencodable:
-      plat::ShowMessageBox(u"The start-up shortcut was not written: the path of the program folder holds "
-                           u"characters the shortcut cannot store. Tarvin will not start with the device.",
-                           u"Tarvin Settings", plat::kMbIconExclamation | plat::kMbTopmost);
+      plat::ShowMessageBox(
+          u"The start-up shortcut was not written: the path of the program folder holds "
+          u"characters the shortcut cannot store. Tarvin will not start with the device.",
+          u"Tarvin Settings", plat::kMbIconExclamation | plat::kMbTopmost);
       return;
   }
 }

@@ -7,6 +7,7 @@
 #include "layoutfiles/catalogue.h"
 #include "layoutfiles/config_file.h"
 #include "layoutfiles/program_folder.h"
+#include "platform/device.h"
 #include "platform/input.h"
 #include "platform/shell.h"
 #include "platform/windowing.h"
@@ -18,6 +19,14 @@ namespace {
 
 constexpr uint32_t kSplashMs = 2000;
 constexpr uint32_t kSplashSliceMs = 100;
+constexpr size_t kPlatformNameLength = 128;
+
+DeviceKind QueryDeviceKind() {
+  plat::WChar name[kPlatformNameLength] = {};
+  const plat::PlatformTypeAnswer answer = plat::QueryPlatformType(name, kPlatformNameLength);
+  name[kPlatformNameLength - 1] = 0;
+  return DeviceKindOf(answer, name);
+}
 
 plat::Window EngineWindow() { return plat::FindWindowByName(kEngineClass, kEngineTitle); }
 
@@ -28,15 +37,16 @@ void PostToEngine(uint32_t message) {
 void WarnOfStorageCard() {
   plat::WChar folder[kMaxPathLength];
   if (!GetProgramFolder(folder) || !OnStorageCard(folder)) return;
-  plat::ShowMessageBox(u"Tarvin is installed to storage card. Please note that removable storage may not be available "
-                       u"during PDA startup causing your PDA being unstable",
-                       u"", plat::kMbIconInformation | plat::kMbTopmost);
+  plat::ShowMessageBox(
+      u"Tarvin is installed to storage card. Please note that removable storage may not be available "
+      u"during PDA startup causing your PDA being unstable",
+      u"", plat::kMbIconInformation | plat::kMbTopmost);
 }
 
 void OfferReset() {
   const int answer = plat::ShowMessageBox(
-      u"Soft-reset required to restore keyboard handlers broken by Switch Key reader\r\nDo it now?",
-      u"Reset required", plat::kMbYesNo | plat::kMbTopmost);
+      u"Soft-reset required to restore keyboard handlers broken by Switch Key reader\r\nDo it now?", u"Reset required",
+      plat::kMbYesNo | plat::kMbTopmost);
   if (answer == plat::kIdYes) plat::RestartDevice();
 }
 

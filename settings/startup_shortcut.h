@@ -12,8 +12,8 @@ constexpr size_t kStartUpLineBytes = 254;
 
 enum class StartUpLine : uint8_t {
   Made,
-  TooLong,       // the folder's path makes the line longer than the shell reads
-  Unencodable,   // the folder's path has characters the ANSI code page lacks
+  TooLong,      // the folder's path makes the line longer than the shell reads
+  Unencodable,  // the folder's path has characters the ANSI code page lacks
 };
 
 // The line for Tarvin.exe in `programFolder` (with its trailing backslash), without a terminator:
