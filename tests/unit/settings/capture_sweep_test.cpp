@@ -61,9 +61,7 @@ TEST(CaptureSweep, RegistersEveryCombinationButTheExcludedUnderItsOwnWord) {
     EXPECT_NE(h.id, 0x001B);
   }
   // Excluded as whole words: Enter with Shift and Escape with all four flags are swept.
-  auto has = [&](int id) {
-    return std::any_of(keys.begin(), keys.end(), [id](const auto& h) { return h.id == id; });
-  };
+  auto has = [&](int id) { return std::any_of(keys.begin(), keys.end(), [id](const auto& h) { return h.id == id; }); };
   EXPECT_TRUE(has(0x010D));
   EXPECT_TRUE(has(0x0F1B));
   const auto all = std::find_if(keys.begin(), keys.end(), [](const auto& h) { return h.id == 0x0F41; });

@@ -15,9 +15,8 @@ struct CaptionCase {
 
 TEST(KeyCaptions, ButtonsAndReaderShowFourUpperCaseDigits) {
   const CaptionCase cases[] = {
-      {0x0000, u"None", u"0000"}, {0x0001, u"0001", u"0001"}, {0x0042, u"0042", u"0042"},
-      {0x0141, u"0141", u"0141"}, {0x010D, u"010D", u"010D"}, {0x0F41, u"0F41", u"0F41"},
-      {0x00AB, u"00AB", u"00AB"}, {0xFFFF, u"FFFF", u"FFFF"},
+      {0x0000, u"None", u"0000"}, {0x0001, u"0001", u"0001"}, {0x0042, u"0042", u"0042"}, {0x0141, u"0141", u"0141"},
+      {0x010D, u"010D", u"010D"}, {0x0F41, u"0F41", u"0F41"}, {0x00AB, u"00AB", u"00AB"}, {0xFFFF, u"FFFF", u"FFFF"},
   };
   for (const CaptionCase& c : cases) {
     char16_t buffer[32];
