@@ -70,7 +70,8 @@ intptr_t DialogWindowProc(void* context, plat::Window window, uint32_t message, 
   const intptr_t handled = run->proc(run->context, window, message, wParam, lParam);
   if (handled != 0) return handled;
   if (message == plat::kWmPaint) plat::ValidateWindow(window);
-  if (message == plat::kWmClose) plat::PostToWindow(window, plat::kWmCommand, static_cast<uintptr_t>(plat::kIdCancel), 0);
+  if (message == plat::kWmClose)
+    plat::PostToWindow(window, plat::kWmCommand, static_cast<uintptr_t>(plat::kIdCancel), 0);
   return 0;
 }
 

@@ -40,7 +40,7 @@ UserInput SimDevice::Click(plat::Window window, int id) {
     const bool dialog = top != nullptr && top->kind == Kind::Dialog;
     if (!dialog || !(id == plat::kIdCancel || (id == plat::kIdOk && top->fitted))) return UserInput::NoControl;
     return Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifyClicked), 0}) ? UserInput::Done
-                                                                                           : UserInput::NotListening;
+                                                                                          : UserInput::NotListening;
   }
   Dialogs::Record* rec = dialogs_->Of(*this, control);
   if (rec == nullptr || (rec->kind != Kind::Button && rec->kind != Kind::CheckBox)) return UserInput::WrongKind;
@@ -64,7 +64,8 @@ UserInput SimDevice::Choose(plat::Window window, int id, uintptr_t data) {
   Dialogs::Record* rec = dialogs_->Of(*this, control);
   if (rec == nullptr || (rec->kind != Kind::Combo && rec->kind != Kind::List)) return UserInput::WrongKind;
   if (!rec->enabled) return UserInput::Disabled;
-  auto it = std::find_if(rec->entries.begin(), rec->entries.end(), [&](const ChoiceEntry& e) { return e.data == data; });
+  auto it =
+      std::find_if(rec->entries.begin(), rec->entries.end(), [&](const ChoiceEntry& e) { return e.data == data; });
   if (it == rec->entries.end()) return UserInput::NoEntry;
   const int before = rec->selected;
   rec->selected = static_cast<int>(it - rec->entries.begin());
@@ -86,7 +87,8 @@ UserInput SimDevice::EditText(plat::Window window, int id, const std::u16string&
   if (rec == nullptr || rec->kind != Kind::Edit) return UserInput::WrongKind;
   if (!rec->enabled) return UserInput::Disabled;
   // What the user types stops at the limit; only text the program sets may be longer.
-  const std::u16string typed = rec->editLimit != 0 && text.size() > rec->editLimit ? text.substr(0, rec->editLimit) : text;
+  const std::u16string typed =
+      rec->editLimit != 0 && text.size() > rec->editLimit ? text.substr(0, rec->editLimit) : text;
   WindowRec* edit = Win(control);
   const std::u16string before = edit->title;
   edit->title = typed;

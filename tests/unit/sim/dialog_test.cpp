@@ -20,17 +20,16 @@ using testing_support::TempFolder;
 namespace {
 
 constexpr plat::DialogItem kProbeItems[] = {
-    {1, plat::ControlKind::DefaultButton, "Ok", 7, 22, 18, 12},
-    {10, plat::ControlKind::Button, "Go", 27, 22, 20, 12},
-    {11, plat::ControlKind::CheckBox, "Tick", 50, 22, 30, 10},
-    {12, plat::ControlKind::Edit, "", 7, 36, 60, 12},
+    {1, plat::ControlKind::DefaultButton, "Ok", 7, 22, 18, 12}, {10, plat::ControlKind::Button, "Go", 27, 22, 20, 12},
+    {11, plat::ControlKind::CheckBox, "Tick", 50, 22, 30, 10},  {12, plat::ControlKind::Edit, "", 7, 36, 60, 12},
     {13, plat::ControlKind::Label, "Text", 7, 7, 40, 8},
 };
-const plat::DialogTemplate kProbe = {900, "Probe", 0, 8, "System", 10, 10, 100, 60, kProbeItems, std::size(kProbeItems)};
+const plat::DialogTemplate kProbe = {
+    900, "Probe", 0, 8, "System", 10, 10, 100, 60, kProbeItems, std::size(kProbeItems)};
 
 constexpr plat::DialogItem kBareItems[] = {{20, plat::ControlKind::LabelCentered, "Bare", 4, 4, 40, 10}};
-const plat::DialogTemplate kBare = {
-    901, "Bare", plat::kDialogCentered, 8, "System", 0, 0, 60, 30, kBareItems, std::size(kBareItems)};
+const plat::DialogTemplate kBare = {901, "Bare",     plat::kDialogCentered, 8, "System", 0, 0, 60,
+                                    30,  kBareItems, std::size(kBareItems)};
 
 // A program that runs one dialog; the test puts its behaviour into the hooks.
 struct DialogProgram {
@@ -39,7 +38,7 @@ struct DialogProgram {
   std::function<void(DialogProgram&, plat::Window)> onInit;
   std::function<void(DialogProgram&, plat::Window, int, uint32_t)> onCommand;
   plat::Window window = nullptr;
-  std::vector<std::pair<int, uint32_t>> commands;     // (id, notification)
+  std::vector<std::pair<int, uint32_t>> commands;    // (id, notification)
   std::vector<std::pair<uint64_t, uint32_t>> ticks;  // (device time, kWmTimer or kWmHotKey)
   std::vector<intptr_t> sizes;                       // lParam of every kWmSize
   bool contextSeen = true;
@@ -421,8 +420,8 @@ TEST(SimDevice, StartUpEntriesAreFilesOfTheStartUpFolderByteForByte) {
   EXPECT_TRUE(plat::RemoveStartUpEntry(u"Tarvin.lnk"));
   EXPECT_FALSE(folder.Exists("Windows/StartUp/Tarvin.lnk"));
   EXPECT_TRUE(plat::RemoveStartUpEntry(u"Tarvin.lnk")) << "a missing entry is no error";
-  EXPECT_FALSE(plat::WriteStartUpEntry(u"..\\Tarvin.lnk", reinterpret_cast<const uint8_t*>(line.data()), line.size(),
-                                       nullptr));
+  EXPECT_FALSE(
+      plat::WriteStartUpEntry(u"..\\Tarvin.lnk", reinterpret_cast<const uint8_t*>(line.data()), line.size(), nullptr));
   EXPECT_FALSE(folder.Exists("Windows/Tarvin.lnk"));
 }
 
