@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "platform/wtext.h"
+#include "settings/settings_main.h"
 #include "tools/common/terminal_text.h"
 
 namespace tarvin_sim {
@@ -22,6 +23,7 @@ const struct {
   int (*entry)();
 } kPrograms[] = {
     {kEngineName, EngineMain},
+    {u"TarvinSettings.exe", SettingsMain},
 };
 
 uint32_t MenuId(TrayItem item) {
