@@ -50,12 +50,12 @@ The device
   when missing), so that its files can be read byte for byte.
   Starting a path that names a file on the device (the files of DIR, and \Windows\notes.exe,
   \Windows\iexplore.exe, \Windows\fexplore.exe) runs a program that ends at once with code 0; a
-  path without a file fails to start, and a bare name such as fexplore.exe is looked for in
-  \Windows. A message box is dismissed with its default button at once, unless an answer line
-  answers it.
-  Dialogs are geometry on a 240x320 screen: one dialog unit is 1.5 pixels across and 1.5 down
-  (rounded), a dialog's frame is a 20-pixel caption, and a drop-down list's window is 20 pixels
-  high, its given height being the dropped part.
+  path without a file fails to start (the engine and the settings utility start without theirs),
+  and a bare name such as fexplore.exe is looked for in \Windows. A message box is dismissed with
+  its default button at once, unless an answer line answers it.
+  The screen is 240x320 pixels. A dialog's units are 1.5 pixels across and 1.5 down (rounded), its
+  frame is a 20-pixel caption, and it takes the foreground while it is open; a drop-down list's
+  window is 20 pixels high, the height it is given being its dropped part.
 
 The script
   One command a line. Blank lines are ignored, and # starts a comment (at the start of a line or
