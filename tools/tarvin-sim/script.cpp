@@ -162,8 +162,9 @@ bool ParseLine(const std::vector<Token>& t, Command& cmd, std::string& problem) 
     }
     return true;
   }
-  if (name == "hotkeys" && args == 1) {
+  if (name == "hotkeys" && args >= 1) {
     cmd.kind = CommandKind::HotKeys;
+    if (!expectArgs(0, 1, "hotkeys [\"TITLE\"]")) return false;
     if (!t[1].quoted) {
       problem = "hotkeys needs the window's title in double quotes";
       return false;
