@@ -63,8 +63,8 @@ TEST(ChoiceList, SelectionGoesByItemDataInBothKindsOfList) {
           ASSERT_NE(list, nullptr);
           if (spinner) {
             EXPECT_EQ(list->type, sim::ControlType::List);
-            EXPECT_EQ(Texts(*list), (std::vector<std::u16string>{u"Zulu", u"<Default layout>", u"Simple", u"Alpha",
-                                                                  u"Simple"}));
+            EXPECT_EQ(Texts(*list),
+                      (std::vector<std::u16string>{u"Zulu", u"<Default layout>", u"Simple", u"Alpha", u"Simple"}));
             const sim::ControlInfo* spin = Find(controls, 2100);
             ASSERT_NE(spin, nullptr);
             EXPECT_EQ(spin->type, sim::ControlType::Spinner);

@@ -35,9 +35,8 @@ void RunInDialog(sim::SimDevice& device, const std::function<void(plat::Window d
                  const std::function<void(const std::vector<sim::ControlInfo>&)>& look) {
   auto run = std::make_shared<Run>();
   run->inside = inside;
-  device.InstallProgram(u"\\Lists.exe", [run] {
-    return static_cast<int>(plat::RunDialog(kEmpty, nullptr, Proc, run.get()));
-  });
+  device.InstallProgram(u"\\Lists.exe",
+                        [run] { return static_cast<int>(plat::RunDialog(kEmpty, nullptr, Proc, run.get())); });
   plat::Process p = device.Start(u"\\Lists.exe");
   ASSERT_NE(p, nullptr);
   device.RunFor(10);

@@ -103,7 +103,8 @@ TEST(SettingsProgram, ASaveThatCannotBeWrittenSaysSoAndKeepsTheDialog) {
   run.Click(1024);
   bool told = false;
   for (const sim::LogEntry& e : run.device().Log()) {
-    if (e.kind == sim::LogKind::MessageBox && run.device().LogText2(e) == u"The settings could not be saved to Tarvin.cfg.")
+    if (e.kind == sim::LogKind::MessageBox &&
+        run.device().LogText2(e) == u"The settings could not be saved to Tarvin.cfg.")
       told = true;
   }
   EXPECT_TRUE(told);
@@ -114,6 +115,28 @@ TEST(SettingsProgram, ASaveThatCannotBeWrittenSaysSoAndKeepsTheDialog) {
   run.Click(1024);
   EXPECT_TRUE(run.Ended());
   EXPECT_NE(run.Config().find("DefaultHint New\r\n"), std::string::npos) << run.Config();
+}
+
+// Enter reaches the default button's command on some platforms even while the button is disabled:
+// the reader still takes no Ok before a key has come.
+TEST(SettingsProgram, TheReaderTakesNoOkBeforeAKey) {
+  SettingsRun run;
+  ASSERT_NE(run.Dialog(), nullptr);
+  run.Click(1030);
+  plat::Window reader = run.device().FindTitled(u"Hot Key Reader");
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(plat::PostToWindow(reader, plat::kWmCommand, plat::kIdOk, 0));
+  run.device().RunFor(10);
+  EXPECT_EQ(run.device().FindTitled(u"Hot Key Reader"), reader) << "still waiting for a key";
+  run.device().Press(0x0141);
+  run.device().RunFor(10);
+  ASSERT_TRUE(plat::PostToWindow(reader, plat::kWmCommand, plat::kIdOk, 0));
+  run.device().RunFor(10);
+  EXPECT_EQ(run.device().FindTitled(u"Hot Key Reader"), nullptr);
+  EXPECT_EQ(run.Controls().at(1030).text, u"0141");
+  run.device().QueueMessageBoxAnswer(plat::kIdNo);
+  run.Click(2);
+  EXPECT_TRUE(run.Ended());
 }
 
 }  // namespace

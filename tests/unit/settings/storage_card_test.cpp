@@ -47,8 +47,8 @@ struct CardCase {
 
 TEST(StorageCard, OnlyAMountedVolumeNotNamedExtIsReported) {
   TempFolder folder;
-  for (const char* f : {"Storage Card/Programs/Tarvin/x", "EXTstore/Tarvin/x", "Ex/Tarvin/x",
-                        "Program Files/Tarvin/x", "Windows/x"}) {
+  for (const char* f :
+       {"Storage Card/Programs/Tarvin/x", "EXTstore/Tarvin/x", "Ex/Tarvin/x", "Program Files/Tarvin/x", "Windows/x"}) {
     folder.Write(f, "");
   }
   sim::SimOptions o;
