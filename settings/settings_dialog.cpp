@@ -94,7 +94,8 @@ intptr_t OpenDialog(SettingsProgram& p, plat::Window dialog) {
 
 // ---- arranging -----------------------------------------------------------------------------------
 
-bool IsListWithSpinnerOrDropWidth(int id) {
+// The layout lists and the hint mode list; the keypress delay list keeps its own.
+bool GetsBuddyOrDropWidth(int id) {
   for (int listId : kLayoutListIds) {
     if (id == listId) return true;
   }
@@ -117,7 +118,7 @@ void Arrange(SettingsProgram& p, plat::Window dialog) {
   for (const ControlPlace& place : a.places) {
     plat::Window control = Control(dialog, place.id);
     plat::PlaceWindow(control, place.x, place.y, place.width, place.height, true);
-    if (!IsListWithSpinnerOrDropWidth(place.id)) continue;
+    if (!GetsBuddyOrDropWidth(place.id)) continue;
     if (p.spinnerLists) {
       plat::SetSpinnerBuddy(Control(dialog, SpinnerId(place.id)), control);
     } else {
