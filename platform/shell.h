@@ -28,6 +28,7 @@ constexpr uint32_t kMbYesNo = 0x4;
 constexpr uint32_t kMbIconHand = 0x10;
 constexpr uint32_t kMbIconQuestion = 0x20;
 constexpr uint32_t kMbIconExclamation = 0x30;
+constexpr uint32_t kMbIconInformation = 0x40;
 constexpr uint32_t kMbDefButton2 = 0x100;
 constexpr uint32_t kMbSetForeground = 0x10000;
 constexpr uint32_t kMbTopmost = 0x40000;

@@ -29,25 +29,29 @@ using plat::WChar;
 using ProgramEntry = std::function<int()>;
 
 enum class LogKind {
-  Char,        // a = UTF-16 unit typed into the focused window
-  KeyDown,     // a = virtual-key code injected by a program
-  KeyUp,       // a = virtual-key code injected by a program
-  Raw,         // a = ScanWord of a user press that no hot key caught
-  HotKey,      // a = ScanWord pressed, b = hot key id, c = pid of the owner
-  Start,       // s1 = path, s2 = params (b = 1 when there are params); a = pid or 0 on failure
-  Exit,        // a = pid, b = exit code, s1 = path
-  MessageBox,  // s1 = title, s2 = text, a = flags, b = the button returned; c = how many ms the box
-               //   stayed open when a scripted answer closed it, -1 when none did (the default button
-               //   at once); logged when the box opens
-  Post,        // s1 = class of the target window, a = message, b = wParam, c = lParam
-  Broadcast,   // a = message, b = wParam
-  IdleReset,   // the platform's idle timer was reset
-  EventSet,    // s1 = event name
-  TextDrawn,   // s1 = text, s2 = class of the window it was drawn into (empty on an icon)
-  TrayAdd,     // s1 = tip
-  TrayDelete,  //
-  Menu,        // s1 = the items, one a line ("-" for a separator), a = the identifier chosen (0: none),
-               //   b, c = the position asked for
+  Char,          // a = UTF-16 unit typed into the focused window
+  KeyDown,       // a = virtual-key code injected by a program
+  KeyUp,         // a = virtual-key code injected by a program
+  Raw,           // a = ScanWord of a user press that no hot key caught
+  HotKey,        // a = ScanWord pressed, b = hot key id, c = pid of the owner
+  Start,         // s1 = path, s2 = params (b = 1 when there are params); a = pid or 0 on failure
+  Exit,          // a = pid, b = exit code, s1 = path
+  MessageBox,    // s1 = title, s2 = text, a = flags, b = the button returned; c = how many ms the box
+                 //   stayed open when a scripted answer closed it, -1 when none did (the default button
+                 //   at once); logged when the box opens
+  Post,          // s1 = class of the target window, a = message, b = wParam, c = lParam
+  Broadcast,     // a = message, b = wParam
+  IdleReset,     // the platform's idle timer was reset
+  EventSet,      // s1 = event name
+  TextDrawn,     // s1 = text, s2 = class of the window it was drawn into (empty on an icon), a = that
+                 //   window's handle value (0 on an icon)
+  TrayAdd,       // s1 = tip
+  TrayDelete,    //
+  Menu,          // s1 = the items, one a line ("-" for a separator), a = the identifier chosen (0: none),
+                 //   b, c = the position asked for
+  WindowOpen,    // a top-level window or dialog became visible: s1 = its title, a = its handle value
+  WindowClosed,  // that window was hidden, destroyed or ended: s1 = its title, a = its handle value
+  Reboot,        // a program soft-reset the device; nothing is logged after it
 };
 
 struct LogEntry {
@@ -66,8 +70,15 @@ struct HotKeyInfo {
   uint32_t keyCode;
 };
 
+// What kind of handheld the device is: its answer to the platform-type query, and whether the
+// optional shell library (full-screen dialogs with a Done button) is there.
+enum class DeviceKind { WindowsCE, PocketPC, Smartphone };
+
 struct SimOptions {
   std::string hostFolder;  // the device's root folder on the host
+  DeviceKind deviceKind = DeviceKind::WindowsCE;
+  // First-level folders ("\\Storage Card") that carry the mounted-volume mark; they must exist.
+  std::vector<std::u16string> storageCards;
   uint32_t codePage = 1252;
   uint32_t startTick = 0;      // GetTickCount at virtual time 0 (to test the 2^32 wrap)
   bool hotKeyTakeover = true;  // whether the take-from-any-owner call exists
@@ -106,6 +117,38 @@ struct TrayIconInfo {
   int iconResource;  // the resource the icon was loaded from; 0 when it was drawn
   int iconSize;
   std::vector<PaintOp> iconPicture;  // what was drawn on a drawn icon
+};
+
+// A control of a dialog as the user sees it (controls.cpp).
+enum class ControlType { Static, Button, CheckBox, Edit, Combo, List, Spinner };
+struct ChoiceEntry {
+  std::u16string text;
+  uintptr_t data;
+};
+struct ControlInfo {
+  plat::Window window;
+  int id;
+  ControlType type;
+  std::u16string text;
+  bool enabled;
+  bool checked;
+  size_t editLimit;                  // 0: none
+  std::vector<ChoiceEntry> entries;  // in the order the list shows them
+  int selected;                      // -1: none
+  int dropWidth;                     // a drop-down list's dropped width as set; 0 when never set
+  plat::Window buddy;                // a spinner's list
+  plat::Rect area;                   // on the screen
+};
+
+// What became of something the user did to a window (user_input.cpp).
+enum class UserInput {
+  Done,
+  NoWindow,     // no window with that title
+  NoControl,    // the window has no control with that id
+  Disabled,     // the control (or the window, behind a dialog it owns) takes no input
+  WrongKind,    // the control is not of the kind the action needs
+  NoEntry,      // the choice list has no entry with that item data
+  NotListening  // the window's program has ended or reads no messages
 };
 
 // Objects the programs created and have not freed.
@@ -160,6 +203,30 @@ class SimDevice {
   bool TapTrayIcon(size_t index = 0);
   // What the last finished paint of `window` drew, in order.
   std::vector<PaintOp> LastPaint(plat::Window window) const;
+
+  // The user at the dialogs and windows (user_input.cpp). Each action arrives as the platform's own
+  // messages to the window's program (not logged as a post) and takes effect once the programs run.
+  // The newest top-level window with that title, dialogs included; nullptr when none.
+  plat::Window FindTitled(const std::u16string& title) const;
+  // The controls of a dialog (or any window's children), in the order they were made.
+  std::vector<ControlInfo> Controls(plat::Window window) const;
+  // A click on button or check box `id`: a check box ticks or clears first; kWmCommand with
+  // kNotifyClicked follows. On a dialog, id 2 with no such control is the platform's close button,
+  // and id 1 with no such control its Done button where the dialog was fitted to the shell.
+  UserInput Click(plat::Window window, int id);
+  // The entry with item data `data` of choice list `id` becomes the selection; kNotifySelChange.
+  UserInput Choose(plat::Window window, int id, uintptr_t data);
+  // The user replaces the text of edit box `id` (cut at its limit); kNotifyEditChange.
+  UserInput EditText(plat::Window window, int id, const std::u16string& text);
+  // Command `id` from the window's menu: kWmCommand with that id.
+  UserInput MenuCommand(plat::Window window, int id);
+  size_t HotKeyCount(plat::Window window) const;
+  // The title a window had, also once it is gone; empty for a handle never made.
+  std::u16string TitleEver(plat::Window window) const;
+  // The path a program was started as (its pid as logged), also once it has ended.
+  std::u16string ProgramPathOf(int pid) const;
+  // A program restarted the device: every program has stopped and the driver's calls return at once.
+  bool Rebooted() const { return rebooted_; }
   std::vector<TrayIconInfo> TrayIcons() const;
   LiveObjects CountLiveObjects() const;
 
@@ -203,8 +270,9 @@ class SimDevice {
     uint32_t traits;      // plat::WindowTrait bits
     plat::Window parent;  // nullptr for a top-level window
     int controlId;
-    int x, y, width, height;
+    int x, y, width, height;  // a child's position is inside its parent's client area
     bool visible, invalid, destroyed;
+    bool announced;  // logged as open (top-level windows), not yet as closed
   };
 
   // scheduler
@@ -213,12 +281,18 @@ class SimDevice {
   // A modal box or menu: `ms` of device time pass while the calling program's windows receive
   // what its own loop would hand them, except the quit request, which waits for that loop.
   void ModalWait(uint32_t ms);
+  // A dialog's loop: blocks until a message other than the quit request is there, for as long as
+  // that takes (the driver, playing the user, runs meanwhile).
+  void BlockForDialogMessage();
   plat::WaitResult BlockForExit(int pid, uint32_t timeoutMs);
   // windows and messages
   bool RegisterClass(const WChar* name, plat::WndProc proc);
   bool UnregisterClass(const WChar* name);
   plat::Window CreateWindowRec(const plat::WindowSpec& spec);
   plat::Window ChildWindowRec(plat::Window parent, int controlId) const;
+  // A window the platform itself makes for the calling program (dialogs and their controls): no
+  // class of the program's and no kWmCreate.
+  plat::Window AddSystemWindow(WindowRec rec);
   // Calls the window's procedure with its context; 0 when the window is gone or not the caller's.
   intptr_t CallProc(plat::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
   bool DestroyWindowRec(plat::Window window);
@@ -251,6 +325,8 @@ class SimDevice {
   bool MoveFileOver(const WChar* from, const WChar* to);
   bool RemoveFile(const WChar* path);
   bool FileExists(const WChar* path);
+  // What the path names; a first-level folder among SimOptions::storageCards is a mounted volume.
+  bool LookUp(const WChar* path, plat::PathFacts* facts);
   plat::FileList FindFirst(const WChar* pattern, WChar* name, size_t capacity);
   bool FindNext(plat::FileList find, WChar* name, size_t capacity);
   void CloseFileList(plat::FileList find);
@@ -262,6 +338,17 @@ class SimDevice {
   void LogIdleReset();
   bool SetNamedEvent(const WChar* name);
   bool HotKeyTakeoverAvailable() const { return options_.hotKeyTakeover; }
+  // Logs a top-level window as open or closed when that changes what the user sees.
+  void Announce(plat::Window window, bool open);
+  // dialogs and controls (dialogs.cpp, controls.cpp)
+  struct Dialogs;
+  Dialogs& DialogState() { return *dialogs_; }
+  const Dialogs& DialogState() const { return *dialogs_; }
+  // The top-left corner of a window's client area on the screen.
+  void ClientOrigin(plat::Window window, int* x, int* y) const;
+  bool WindowArea(plat::Window window, plat::Rect* rect) const;
+  // device-wide (device_calls.cpp)
+  [[noreturn]] void Reboot();
   // drawing, icons, tray and menus
   struct Ui;
   Ui& UiState() { return *ui_; }
@@ -347,6 +434,13 @@ class SimDevice {
   FileAccess AccessOf(const std::string& hostPath) const;
   Proc* foreignOwner_ = nullptr;
   std::shared_ptr<Ui> ui_;
+  std::shared_ptr<Dialogs> dialogs_;
+  std::vector<std::u16string> programPaths_;  // index = pid
+  bool rebooted_ = false;
+  LogEntry unlogged_{};  // where entries go once the device has restarted
+  // Unwinds every program still running from the call it blocks in, one at a time (the driver's
+  // thread, holding the lock, with `terminating_` set).
+  void UnwindPrograms(std::unique_lock<std::mutex>& lock);
 };
 
 }  // namespace sim

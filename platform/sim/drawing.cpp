@@ -375,8 +375,10 @@ void PaintText(Surface surface, Font font, const WChar* text, const Rect& rect, 
   c->ops.push_back(op);
 
   const auto* w = sim::D().Win(window);
-  sim::D().LogEvent(sim::LogKind::TextDrawn, std::u16string_view(c->text).substr(op.textOffset, op.textLength),
-                    w != nullptr ? std::u16string_view(w->className) : std::u16string_view());
+  sim::LogEntry& e =
+      sim::D().LogEvent(sim::LogKind::TextDrawn, std::u16string_view(c->text).substr(op.textOffset, op.textLength),
+                        w != nullptr ? std::u16string_view(w->className) : std::u16string_view());
+  if (w != nullptr) e.a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
 }
 
 void DrawFrame(Surface surface, const Rect& rect) {

@@ -174,6 +174,23 @@ bool SimDevice::FileExists(const WChar* path) {
   return !host.empty() && fs::is_regular_file(host, ec);
 }
 
+bool SimDevice::LookUp(const WChar* path, plat::PathFacts* facts) {
+  std::vector<std::u16string> parts;
+  if (!SplitDevicePath(path, &parts)) return false;
+  const std::string host = ResolveHost(path, false);
+  std::error_code ec;
+  if (host.empty() || !fs::exists(host, ec)) return false;
+  facts->isFolder = fs::is_directory(host, ec);
+  facts->mountedVolume = false;
+  if (facts->isFolder && parts.size() == 1) {
+    for (const std::u16string& card : options_.storageCards) {
+      const std::u16string name = !card.empty() && card[0] == u'\\' ? card.substr(1) : card;
+      if (wtext::EqualNoCase(name.c_str(), parts[0].c_str())) facts->mountedVolume = true;
+    }
+  }
+  return true;
+}
+
 plat::FileList SimDevice::FindFirst(const WChar* pattern, WChar* name, size_t capacity) {
   std::u16string p = pattern;
   size_t slash = p.rfind(u'\\');

@@ -3,8 +3,10 @@
 #include "platform/sim/device.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
+#include "platform/sim/dialog_state.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/ui_state.h"
 #include "platform/wtext.h"
@@ -19,6 +21,7 @@ constexpr size_t kHotKeyReserve = 8192;
 
 SimDevice::SimDevice(SimOptions options) : options_(std::move(options)) {
   ui_ = std::make_shared<Ui>();
+  dialogs_ = std::make_shared<Dialogs>();
   if (options_.hostFolder.empty()) throw std::invalid_argument("SimDevice needs a host folder");
   codePage_ = std::make_unique<CodePageConverter>(options_.codePage);
   // Reserved up front so that the key path (posting, typing, logging) never allocates.
@@ -40,32 +43,38 @@ SimDevice::SimDevice(SimOptions options) : options_(std::move(options)) {
     namedEvents_[name] = true;
   }
   ShowForeignWindow(u"SimEdit", u"Document");
+  // Every device has its start-up folder.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(options_.hostFolder) / "Windows" / "StartUp", ec);
 }
 
 SimDevice::~SimDevice() {
-  // Every program still running is unwound from the call it blocks in, one at a time.
   {
     std::unique_lock<std::mutex> lock(mutex_);
     terminating_ = true;
-    Proc& driver = *procs_[0];
     ReapEnded();
-    // A copy: the round changes as programs end.
-    const std::vector<Proc*> live = live_;
-    for (size_t i = 1; i < live.size(); ++i) {
-      Proc& p = *live[i];
-      if (p.state == Proc::State::New) {
-        p.state = Proc::State::Exited;
-      } else if (p.state == Proc::State::Blocked) {
-        running_ = &p;
-        p.cv.notify_one();
-        driver.cv.wait(lock, [&] { return running_ == &driver; });
-      }
-    }
+    UnwindPrograms(lock);
   }
   for (Proc* p : live_) {
     if (p->thread.joinable()) p->thread.join();
   }
   internal::Bind(nullptr, nullptr);
+}
+
+void SimDevice::UnwindPrograms(std::unique_lock<std::mutex>& lock) {
+  Proc& driver = *procs_[0];
+  // A copy: the round changes as programs end.
+  const std::vector<Proc*> live = live_;
+  for (size_t i = 1; i < live.size(); ++i) {
+    Proc& p = *live[i];
+    if (p.state == Proc::State::New) {
+      p.state = Proc::State::Exited;
+    } else if (p.state == Proc::State::Blocked) {
+      running_ = &p;
+      p.cv.notify_one();
+      driver.cv.wait(lock, [&] { return running_ == &driver; });
+    }
+  }
 }
 
 SimDevice& SimDevice::Current() {
@@ -92,6 +101,7 @@ SimDevice::Proc& SimDevice::NewProc(const std::u16string& path, const WChar* par
   if (params != nullptr) p->params = params;
   p->entry = std::move(entry);
   p->hasThread = hasThread;
+  programPaths_.push_back(path);
   p->queue.resize(internal::kQueueCapacity);
   live_.push_back(p.get());
   exitCodes_.push_back(0);
@@ -107,6 +117,10 @@ uint32_t SimDevice::AddString(std::u16string_view s, uint32_t* length) {
 }
 
 LogEntry& SimDevice::AddLog(LogKind kind) {
+  if (rebooted_) {
+    unlogged_ = LogEntry{now_, kind, 0, 0, 0, 0, 0, 0, 0, 0};
+    return unlogged_;
+  }
   log_.push_back(LogEntry{now_, kind, CurrentPidOrDriver(), 0, 0, 0, 0, 0, 0, 0});
   return log_.back();
 }

@@ -1,8 +1,10 @@
 // The platform interface on the simulated device: each call acts for the program that makes it.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <iterator>
 
+#include "platform/sim/dialog_state.h"
 #include "platform/sim/internal.h"
 #include "platform/wtext.h"
 
@@ -63,17 +65,33 @@ bool SetWindowShown(Window window, bool shown) {
   w->visible = shown;
   if (w->visible) w->invalid = true;
   if (!w->visible) D().ForegroundGone(window);
+  D().Announce(window, shown);
   return true;
 }
 
+// A drop-down list keeps its closed height and takes the height given as its dropped part; a
+// dialog whose size changes hears of it at once (kWmSize with its client width and height).
 bool PlaceWindow(Window window, int x, int y, int width, int height, bool repaint) {
-  auto* w = D().Win(window);
+  SimDevice& d = D();
+  auto* w = d.Win(window);
   if (w == nullptr) return false;
+  auto* rec = d.DialogState().Of(d, window);
+  if (rec != nullptr && rec->kind == SimDevice::Dialogs::Kind::Combo) {
+    rec->droppedHeight = height;
+    height = sim::kComboClosedHeight;
+  }
+  const bool resized = w->width != width || w->height != height;
   w->x = x;
   w->y = y;
   w->width = width;
   w->height = height;
   if (repaint) w->invalid = true;
+  if (rec != nullptr && rec->kind == SimDevice::Dialogs::Kind::Dialog && resized) {
+    const int clientHeight = std::max(0, height - d.Options().captionHeight);
+    const auto size = static_cast<intptr_t>((static_cast<uint32_t>(clientHeight) & 0xFFFF) << 16 |
+                                            (static_cast<uint32_t>(std::max(0, width)) & 0xFFFF));
+    d.CallProc(window, kWmSize, 0, size);
+  }
   return true;
 }
 

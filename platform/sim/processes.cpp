@@ -82,6 +82,10 @@ void SimDevice::ReapEnded() {
   ended_.clear();
 }
 
+std::u16string SimDevice::ProgramPathOf(int pid) const {
+  return pid >= 0 && static_cast<size_t>(pid) < programPaths_.size() ? programPaths_[pid] : u"";
+}
+
 const std::u16string& SimDevice::ProgramPath() const { return internal::CurrentProc()->path; }
 
 // What the platform does when a program ends: its windows go, and with them their hot keys and timers.

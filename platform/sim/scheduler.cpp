@@ -100,6 +100,8 @@ void SimDevice::Block(Proc& self) {
   self.state = State::Running;
   self.wait = Wait::None;
   if (terminating_ && self.pid != 0) throw internal::Terminated{};
+  // A program restarted the device: the driver takes every other program down with it.
+  if (rebooted_ && self.pid == 0) UnwindPrograms(lock);
 }
 
 void SimDevice::ThreadMain(SimDevice* device, Proc* p) {
@@ -161,6 +163,13 @@ void SimDevice::ModalWait(uint32_t ms) {
     self.deadline = until;
     Block(self);
   }
+}
+
+void SimDevice::BlockForDialogMessage() {
+  Proc& self = *internal::CurrentProc();
+  self.wait = Wait::Modal;
+  self.deadline = UINT64_MAX;
+  Block(self);
 }
 
 plat::WaitResult SimDevice::BlockForExit(int pid, uint32_t timeoutMs) {

@@ -1,4 +1,5 @@
 // Windows, window classes, message queues, painting and timers of the simulated device.
+#include "platform/sim/dialog_state.h"
 #include "platform/sim/internal.h"
 #include "platform/sim/ui_state.h"
 #include "platform/wtext.h"
@@ -50,19 +51,76 @@ plat::Window SimDevice::CreateWindowRec(const plat::WindowSpec& spec) {
     if (parent == nullptr || parent->owner != self.pid) return nullptr;
   }
   const bool visible = (spec.traits & plat::kWindowVisible) != 0;
-  WindowRec rec{self.pid,    spec.className, spec.title != nullptr ? spec.title : u"",
-                u"",         proc,           spec.context,
-                spec.traits, spec.parent,    spec.controlId,
-                spec.x,      spec.y,         spec.width,
-                spec.height, visible,        visible,
-                false};
+  WindowRec rec{};
+  rec.owner = self.pid;
+  rec.className = spec.className;
+  rec.title = spec.title != nullptr ? spec.title : u"";
+  rec.proc = proc;
+  rec.context = spec.context;
+  rec.traits = spec.traits;
+  rec.parent = spec.parent;
+  rec.controlId = spec.controlId;
+  rec.x = spec.x;
+  rec.y = spec.y;
+  rec.width = spec.width;
+  rec.height = spec.height;
+  rec.visible = visible;
+  rec.invalid = visible;
   windows_.push_back(std::move(rec));
   plat::Window handle = internal::ToWindow(windows_.size() - 1);
   if (proc(spec.context, handle, plat::kWmCreate, 0, 0) == -1) {
     windows_[internal::WindowIndex(handle)].destroyed = true;
     return nullptr;
   }
+  if (visible) Announce(handle, true);
   return handle;
+}
+
+plat::Window SimDevice::AddSystemWindow(WindowRec rec) {
+  rec.owner = CurrentPid();
+  rec.announced = false;
+  rec.destroyed = false;
+  windows_.push_back(std::move(rec));
+  plat::Window handle = internal::ToWindow(windows_.size() - 1);
+  if (windows_.back().visible) Announce(handle, true);
+  return handle;
+}
+
+// Only what the user can see changes: a top-level window appearing, and the same window going.
+void SimDevice::Announce(plat::Window window, bool open) {
+  WindowRec* w = Win(window);
+  if (w == nullptr || w->parent != nullptr || w->announced == open) return;
+  w->announced = open;
+  LogEntry& e = AddLog(open ? LogKind::WindowOpen : LogKind::WindowClosed);
+  e.pid = w->owner;
+  e.a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+  e.s1Offset = AddString(w->title, &e.s1Length);
+}
+
+std::u16string SimDevice::TitleEver(plat::Window window) const {
+  const size_t i = internal::WindowIndex(window);
+  return window != nullptr && i < windows_.size() ? windows_[i].title : u"";
+}
+
+void SimDevice::ClientOrigin(plat::Window window, int* x, int* y) const {
+  *x = 0;
+  *y = 0;
+  for (const WindowRec* w = Win(window); w != nullptr; w = Win(w->parent)) {
+    *x += w->x;
+    *y += w->y;
+    if (w->className == kDialogClass && w->parent == nullptr) *y += options_.captionHeight;
+  }
+}
+
+bool SimDevice::WindowArea(plat::Window window, plat::Rect* rect) const {
+  const WindowRec* w = Win(window);
+  if (w == nullptr || rect == nullptr) return false;
+  int x = 0, y = 0;
+  if (w->parent != nullptr) ClientOrigin(w->parent, &x, &y);
+  x += w->x;
+  y += w->y;
+  *rect = {x, y, x + w->width, y + w->height};
+  return true;
 }
 
 plat::Window SimDevice::ChildWindowRec(plat::Window parent, int controlId) const {
@@ -95,6 +153,7 @@ bool SimDevice::DestroyWindowRec(plat::Window window) {
 // A window going away, destroyed or with its program: its hot keys and timers go with it, and the
 // window before it comes back to the front.
 void SimDevice::DropWindow(plat::Window window) {
+  Announce(window, false);
   WindowRec* w = Win(window);
   w->destroyed = true;
   w->visible = false;
@@ -244,22 +303,14 @@ bool SimDevice::KillTimerRec(plat::Window window, uintptr_t id) {
 }
 
 plat::Window SimDevice::ShowForeignWindow(const std::u16string& className, const std::u16string& title) {
-  WindowRec rec{foreignOwner_->pid,
-                className,
-                title,
-                u"",
-                nullptr,
-                nullptr,
-                plat::kWindowVisible,
-                nullptr,
-                0,
-                0,
-                0,
-                240,
-                320,
-                true,
-                false,
-                false};
+  WindowRec rec{};
+  rec.owner = foreignOwner_->pid;
+  rec.className = className;
+  rec.title = title;
+  rec.traits = plat::kWindowVisible;
+  rec.width = 240;
+  rec.height = 320;
+  rec.visible = true;
   rec.text.reserve(kTextReserve);
   windows_.push_back(std::move(rec));
   plat::Window handle = internal::ToWindow(windows_.size() - 1);

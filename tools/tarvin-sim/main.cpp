@@ -1,7 +1,9 @@
-// tarvin-sim [--folder DIR] [--codepage CP] [SCRIPT]
+// tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]
+//            [--storage-card PATH]... [--keep DIR] [SCRIPT]
 //
-// Runs the real engine on a simulated handheld so that a layout author can try a layout without a
-// device. See kUsage for the script and the log.
+// Runs the real engine and the settings utility on a simulated handheld so that a layout author can
+// try a layout without a device, and a test can play a user's session. See kUsage for the script
+// and the log.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -24,23 +26,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: tarvin-sim [--folder DIR] [--codepage CP] [SCRIPT]
+constexpr const char* kUsage =
+    R"(usage: tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]
+                  [--storage-card PATH]... [--keep OUT] [SCRIPT]
 
-Runs the Tarvin engine on a simulated handheld and plays SCRIPT, a file or - for standard input
-(default: a demo that types Russian text). The log of what happens goes to standard output.
+Runs Tarvin on a simulated handheld and plays SCRIPT, a file or - for standard input (default: a
+demo that types Russian text). The log of what happens goes to standard output.
 
 The device
-  Its program folder \Program Files\Tarvin\ starts as a copy of DIR (default: a bundled folder
-  with the sample layouts and a Tarvin.cfg that selects "Russian Default.TVL" as Layout1); DIR
-  itself is never changed. CP is the device's ANSI code page, in which layout and configuration
-  files are read (default 1252). A window of class "SimEdit", title "Document", is in front and
-  has the keyboard focus. At time 0 the engine \Program Files\Tarvin\Tarvin.exe is started as the
-  device's start-up starts it.
+  Its program folder PATH (default \Program Files\Tarvin) starts as a copy of DIR (default: a
+  bundled folder with the sample layouts, a Tarvin.cfg that selects "Russian Default.TVL" as
+  Layout1, and the program files Tarvin.exe and TarvinSettings.exe); DIR itself is never changed.
+  CP is the device's ANSI code page, in which layout and configuration files are read (default
+  1252). KIND is smartphone, pocketpc or windowsce (default): what the device answers when a
+  program asks its kind; on a smartphone or a pocketpc the shell makes dialogs full screen with a
+  Done button (id 1). Each --storage-card PATH names a first-level folder such as "\Storage Card"
+  that exists and carries the mark of a mounted volume; PATH may lie inside one. The start-up
+  folder \Windows\StartUp exists. A window of class "SimEdit", title "Document", is in front and
+  has the keyboard focus. At time 0 the engine Tarvin.exe of the program folder is started as the
+  device's start-up starts it. The program folder's Tarvin.exe is the engine and its
+  TarvinSettings.exe the settings utility, wherever they are started from.
+  With --keep OUT, the device's whole file system is copied into the folder OUT at the end (made
+  when missing), so that its files can be read byte for byte.
   Starting a path that names a file on the device (the files of DIR, and \Windows\notes.exe,
   \Windows\iexplore.exe, \Windows\fexplore.exe) runs a program that ends at once with code 0; a
-  path without a file fails to start, and a bare name such as fexplore.exe is looked for in
-  \Windows. A message box is dismissed with its default button at once, unless an answer line
-  answers it.
+  path without a file fails to start (the engine and the settings utility start without theirs),
+  and a bare name such as fexplore.exe is looked for in \Windows. A message box is dismissed with
+  its default button at once, unless an answer line answers it.
+  The screen is 240x320 pixels. A dialog's units are 1.5 pixels across and 1.5 down (rounded), its
+  frame is a 20-pixel caption, and it takes the foreground while it is open; a drop-down list's
+  window is 20 pixels high, the height it is given being its dropped part.
 
 The script
   One command a line. Blank lines are ignored, and # starts a comment (at the start of a line or
@@ -64,6 +79,7 @@ The script
                                the user taps the engine's tray icon and picks that menu item
                                (none: the menu closes without a choice)
     hotkeys                    log the hot keys that the engine's window holds now
+    hotkeys "TITLE"            log how many hot keys the window titled TITLE holds now
     answer ok|cancel|yes|no [MS]
                                the next message box (of any program) is answered with that button
                                MS milliseconds of device time after it opens (default 0); until
@@ -72,6 +88,23 @@ The script
                                button (the engine's boxes have OK alone) is answered with its
                                default button at the same time. Answers are used in order; one
                                left over at the end does nothing
+    run NAME                   the user starts the program NAME of the program folder
+                               (TarvinSettings.exe, Tarvin.exe) from its shortcut
+    click "TITLE" ID           the user clicks button or check box ID (decimal) in the window or
+                               dialog titled TITLE (the newest one with that title); a check box
+                               ticks or clears. On a dialog, ID 2 without such a control is the
+                               close button, and ID 1 without one the Done button of a full-screen
+                               dialog on a smartphone or pocketpc
+    choose "TITLE" ID DATA     the user selects, in choice list ID, the entry with item data DATA
+                               (decimal)
+    edit "TITLE" ID "TEXT"     the user replaces the text of edit box ID with TEXT (cut at the
+                               box's limit)
+    menu "TITLE" ID            the user picks command ID from that window's menu
+    show "TITLE"               log every control of that window or dialog
+
+  A user's action that finds no such window or control, a disabled one (also every control of a
+  dialog while a dialog it owns is open), or no entry with that item data does nothing; a message
+  on standard error names the line.
 
   Quoted strings take the escapes \" \\ \r \n. A bad line stops the script before the device
   starts, with a message naming the line.
@@ -98,17 +131,63 @@ The log
     hotkey XXXX MODS XX                (after hotkeys) hot key id, modifiers in decimal (1 Alt,
                                        2 Ctrl, 4 Shift, 8 Win), key code; in order of id
     exit CODE                          an engine program ended with that exit code
+    exit "NAME" CODE                   another program of the product (TarvinSettings.exe) ended
+                                       with that exit code
+    window "TITLE" open | window "TITLE" closed
+                                       a top-level window or dialog of a program other than the
+                                       engine shown, or hidden, removed or ended
+    paint "TITLE" "TEXT"               a program other than the engine drew TEXT into its window
+                                       titled TITLE
+    control ID KIND "TEXT" [disabled] [checked] [selected DATA] [entries DATA "TEXT" ...]
+                                       (after show) one line per control, in the order they were
+                                       made: KIND is static, button, checkbox, edit, combo, list or
+                                       spinner; TEXT its caption or text; the item data of the
+                                       selected entry; the entries with their item data in the
+                                       order the list shows them
+    holds "TITLE" N                    (after hotkeys "TITLE") that window holds N hot keys
+    reboot                             a program soft-reset the device; the run ends there
 
-  The last line is text "...": the text of the focused window. Strings are UTF-8 in double quotes,
-  with ", \, CR and LF written as \", \\, \r and \n.
+  The last line is text "...": the text of the focused window (not after a reboot). Strings are
+  UTF-8 in double quotes, with ", \, CR and LF written as \", \\, \r and \n.
 
-Exit status: 0 when the script ran, 2 for bad usage or a bad script line.
+Exit status: 0 when the script ran, 1 when the device's files could not be made or kept, 2 for bad
+usage or a bad script line.
 )";
 
 int Usage(const std::string& problem) {
   std::cerr << "tarvin-sim: " << problem << "\n"
-            << "usage: tarvin-sim [--folder DIR] [--codepage CP] [SCRIPT]   (--help for more)\n";
+            << "usage: tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]\n"
+            << "                  [--storage-card PATH]... [--keep OUT] [SCRIPT]   (--help for more)\n";
   return 2;
+}
+
+// The parts of a device folder path: "\a\b" gives a and b. False for a path that is not absolute
+// and clean (empty parts, . or .., characters no file name may hold).
+bool DeviceFolderParts(const std::string& path, std::vector<std::string>& parts) {
+  if (path.size() < 2 || path[0] != '\\') return false;
+  std::string rest = path.substr(1);
+  if (rest.back() == '\\') rest.pop_back();
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('\\', start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string part = rest.substr(start, end - start);
+    if (part.empty() || part == "." || part == ".." || part.find_first_of("/:*?\"<>|") != std::string::npos) {
+      return false;
+    }
+    for (unsigned char c : part) {
+      if (c < 0x20) return false;
+    }
+    parts.push_back(part);
+    start = end + 1;
+  }
+  return !parts.empty();
+}
+
+std::string JoinDevicePath(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += "\\" + p;
+  return out;
 }
 
 using tools_common::ParseCodePage;
@@ -148,10 +227,20 @@ class DeviceRoot {
   std::string path_;
 };
 
-// The program folder as a copy of `folder`, and the few programs every handheld has.
-bool FillDevice(const fs::path& root, const fs::path& folder, std::string& problem) {
+// The program folder as a copy of `folder`, the storage cards' folders, and the few programs every
+// handheld has.
+bool FillDevice(const fs::path& root, const fs::path& folder, const std::vector<std::string>& programParts,
+                const std::vector<std::string>& cards, std::string& problem) {
   std::error_code ec;
-  const fs::path programFolder = root / "Program Files" / "Tarvin";
+  fs::path programFolder = root;
+  for (const std::string& part : programParts) programFolder /= part;
+  for (const std::string& card : cards) {
+    fs::create_directories(root / card, ec);
+    if (ec) {
+      problem = "cannot make the storage card " + card + ": " + ec.message();
+      return false;
+    }
+  }
   fs::create_directories(programFolder, ec);
   if (!ec) fs::copy(folder, programFolder, fs::copy_options::recursive, ec);
   if (ec) {
@@ -165,24 +254,65 @@ bool FillDevice(const fs::path& root, const fs::path& folder, std::string& probl
   return true;
 }
 
+// Copies the device's whole file system into `out`.
+bool KeepDevice(const fs::path& root, const fs::path& out, std::string& problem) {
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  if (!ec) fs::copy(root, out, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    problem = "cannot keep the device's files in " + out.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folderArg, scriptArg;
-  bool haveFolder = false, haveScript = false;
+  std::string folderArg, scriptArg, keepArg;
+  bool haveFolder = false, haveScript = false, haveKeep = false;
   uint32_t codePage = 1252;
+  tarvin_sim::DeviceSetup setup;
+  std::vector<std::string> programParts = {"Program Files", "Tarvin"};
+  std::vector<std::string> cards;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
     }
-    if (arg == "--folder" || arg == "--codepage") {
+    if (arg == "--folder" || arg == "--codepage" || arg == "--device" || arg == "--program-folder" ||
+        arg == "--storage-card" || arg == "--keep") {
       if (i + 1 >= argc) return Usage(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--folder") {
         folderArg = value;
         haveFolder = true;
+      } else if (arg == "--keep") {
+        keepArg = value;
+        haveKeep = true;
+      } else if (arg == "--device") {
+        if (value == "smartphone") {
+          setup.kind = sim::DeviceKind::Smartphone;
+        } else if (value == "pocketpc") {
+          setup.kind = sim::DeviceKind::PocketPC;
+        } else if (value == "windowsce") {
+          setup.kind = sim::DeviceKind::WindowsCE;
+        } else {
+          return Usage("unknown device kind \"" + value + "\" (smartphone, pocketpc or windowsce)");
+        }
+      } else if (arg == "--program-folder") {
+        programParts.clear();
+        if (!DeviceFolderParts(value, programParts)) {
+          return Usage("the program folder must be a device path such as \\Program Files\\Tarvin, not \"" + value +
+                       "\"");
+        }
+      } else if (arg == "--storage-card") {
+        std::vector<std::string> parts;
+        if (!DeviceFolderParts(value, parts) || parts.size() != 1) {
+          return Usage("a storage card must be a first-level folder such as \\Storage Card, not \"" + value + "\"");
+        }
+        cards.push_back(parts[0]);
       } else if (!ParseCodePage(value, codePage)) {
         return Usage("bad code page \"" + value + "\"");
       }
@@ -231,16 +361,25 @@ int main(int argc, char** argv) {
     std::cerr << "tarvin-sim: cannot make a folder for the device\n";
     return 1;
   }
-  if (!FillDevice(root.path(), folder, problem)) {
+  if (!FillDevice(root.path(), folder, programParts, cards, problem)) {
     std::cerr << "tarvin-sim: " << problem << "\n";
     return 1;
   }
+  setup.codePage = codePage;
+  setup.programFolder = sim::FromUtf8(JoinDevicePath(programParts));
+  for (const std::string& card : cards) setup.storageCards.push_back(sim::FromUtf8("\\" + card));
   std::unique_ptr<tarvin_sim::Session> session;
   try {
-    session = std::make_unique<tarvin_sim::Session>(root.path(), codePage, std::cout);
+    session = std::make_unique<tarvin_sim::Session>(root.path(), setup, std::cout);
   } catch (const std::invalid_argument&) {
     return Usage("unknown code page " + std::to_string(codePage));
   }
   session->Play(commands);
+  // The programs are stopped before their files are copied.
+  session.reset();
+  if (haveKeep && !KeepDevice(root.path(), keepArg, problem)) {
+    std::cerr << "tarvin-sim: " << problem << "\n";
+    return 1;
+  }
   return 0;
 }

@@ -162,6 +162,66 @@ bool ParseLine(const std::vector<Token>& t, Command& cmd, std::string& problem) 
     }
     return true;
   }
+  if (name == "hotkeys" && args >= 1) {
+    cmd.kind = CommandKind::HotKeys;
+    if (!expectArgs(0, 1, "hotkeys [\"TITLE\"]")) return false;
+    if (!t[1].quoted) {
+      problem = "hotkeys needs the window's title in double quotes";
+      return false;
+    }
+    cmd.title = sim::FromUtf8(t[1].text);
+    cmd.hasTitle = true;
+    return true;
+  }
+  if (name == "run") {
+    cmd.kind = CommandKind::Run;
+    if (!expectArgs(1, 1, "run NAME")) return false;
+    if (t[1].text.empty() || t[1].text.find_first_of("\\/") != std::string::npos) {
+      problem = "run needs the file name of a program in the program folder, not \"" + t[1].text + "\"";
+      return false;
+    }
+    cmd.text = sim::FromUtf8(t[1].text);
+    return true;
+  }
+  // The commands that act on a window by its title, most with a control id.
+  const struct {
+    const char* name;
+    CommandKind kind;
+    size_t args;
+    const char* usage;
+  } windowCommands[] = {
+      {"click", CommandKind::Click, 2, "click \"TITLE\" ID"},
+      {"choose", CommandKind::Choose, 3, "choose \"TITLE\" ID DATA"},
+      {"edit", CommandKind::Edit, 3, "edit \"TITLE\" ID \"TEXT\""},
+      {"menu", CommandKind::Menu, 2, "menu \"TITLE\" ID"},
+      {"show", CommandKind::Show, 1, "show \"TITLE\""},
+  };
+  for (const auto& c : windowCommands) {
+    if (name != c.name) continue;
+    cmd.kind = c.kind;
+    if (!expectArgs(c.args, c.args, c.usage)) return false;
+    if (!t[1].quoted) {
+      problem = name + " needs the window's title in double quotes";
+      return false;
+    }
+    cmd.title = sim::FromUtf8(t[1].text);
+    if (c.args >= 2 && (!ParseDecimal(t[2], cmd.number) || cmd.number > 0xFFFF)) {
+      problem = name + " needs a decimal id from 0 to 65535, not \"" + t[2].text + "\"";
+      return false;
+    }
+    if (c.kind == CommandKind::Choose && !ParseDecimal(t[3], cmd.wParam)) {
+      problem = "choose needs decimal item data, not \"" + t[3].text + "\"";
+      return false;
+    }
+    if (c.kind == CommandKind::Edit) {
+      if (!t[3].quoted) {
+        problem = "edit needs the new text in double quotes";
+        return false;
+      }
+      cmd.text = sim::FromUtf8(t[3].text);
+    }
+    return true;
+  }
   if (name == "start" || name == "ornitap" || name == "hotkeys") {
     cmd.kind = name == "start" ? CommandKind::Start : name == "ornitap" ? CommandKind::Ornitap : CommandKind::HotKeys;
     if (args == 0) return true;

@@ -7,7 +7,24 @@
 
 namespace tarvin_sim {
 
-enum class CommandKind { Press, Wait, Foreground, CapsLock, Post, Start, Ornitap, Tray, HotKeys, Answer };
+enum class CommandKind {
+  Press,
+  Wait,
+  Foreground,
+  CapsLock,
+  Post,
+  Start,
+  Ornitap,
+  Tray,
+  HotKeys,  // with a title: the hot keys that window holds, else the engine's
+  Answer,
+  Run,
+  Click,
+  Choose,
+  Edit,
+  Menu,
+  Show
+};
 
 // The tray menu items a script can pick; None taps the icon and picks nothing.
 enum class TrayItem { About, Next, Settings, Unload, None };
@@ -15,12 +32,15 @@ enum class TrayItem { About, Next, Settings, Unload, None };
 struct Command {
   CommandKind kind;
   int line = 0;
-  uint32_t number = 0;  // press: the key word; wait, answer: milliseconds; post: the message
+  uint32_t number = 0;  // press: the key word; wait, answer: milliseconds; post: the message;
+                        // click, choose, edit, menu: the control or command id
   int button = 0;       // answer: the button (plat::kIdOk ...)
-  uint32_t wParam = 0;  // post
+  uint32_t wParam = 0;  // post; choose: the item data
   bool on = false;      // capslock
   TrayItem item = TrayItem::None;
-  std::u16string className, title;  // foreground
+  std::u16string className, title;  // foreground; title also: click, choose, edit, menu, show, hotkeys
+  bool hasTitle = false;            // hotkeys
+  std::u16string text;              // run: the program's file name; edit: the new text
 };
 
 struct ScriptError {

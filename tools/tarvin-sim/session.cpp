@@ -8,13 +8,23 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "platform/wtext.h"
+#include "settings/settings_main.h"
 #include "tools/common/terminal_text.h"
 
 namespace tarvin_sim {
 
-const char16_t kEnginePath[] = u"\\Program Files\\Tarvin\\Tarvin.exe";
-
 namespace {
+
+constexpr char16_t kEngineName[] = u"Tarvin.exe";
+
+// The product's programs on the device, by their file name in the program folder.
+const struct {
+  const char16_t* name;
+  int (*entry)();
+} kPrograms[] = {
+    {kEngineName, EngineMain},
+    {u"TarvinSettings.exe", SettingsMain},
+};
 
 uint32_t MenuId(TrayItem item) {
   switch (item) {
@@ -49,11 +59,31 @@ std::string Hex(uint32_t value, int digits) {
 
 bool SamePath(const std::u16string& a, const std::u16string& b) { return wtext::EqualNoCase(a.c_str(), b.c_str()); }
 
-sim::SimOptions DeviceOptions(const std::string& hostRoot, uint32_t codePage) {
+sim::SimOptions DeviceOptions(const std::string& hostRoot, const DeviceSetup& setup) {
   sim::SimOptions options;
   options.hostFolder = hostRoot;
-  options.codePage = codePage;
+  options.codePage = setup.codePage;
+  options.deviceKind = setup.kind;
+  options.storageCards = setup.storageCards;
   return options;
+}
+
+std::u16string FileName(const std::u16string& path) {
+  const size_t slash = path.rfind(u'\\');
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+const char* TypeWord(sim::ControlType type) {
+  switch (type) {
+    case sim::ControlType::Static: return "static";
+    case sim::ControlType::Button: return "button";
+    case sim::ControlType::CheckBox: return "checkbox";
+    case sim::ControlType::Edit: return "edit";
+    case sim::ControlType::Combo: return "combo";
+    case sim::ControlType::List: return "list";
+    case sim::ControlType::Spinner: return "spinner";
+  }
+  return "static";
 }
 
 }  // namespace
@@ -73,26 +103,33 @@ std::string Quote(const std::u16string& text) {
   return tools_common::EscapeControls(out) + "\"";
 }
 
-Session::Session(const std::string& hostRoot, uint32_t codePage, std::ostream& out)
-    : device_(DeviceOptions(hostRoot, codePage)), out_(out) {
+Session::Session(const std::string& hostRoot, const DeviceSetup& setup, std::ostream& out)
+    : device_(DeviceOptions(hostRoot, setup)), programFolder_(setup.programFolder + u"\\"), out_(out) {
   plat::Window document = device_.Foreground();
   windows_[{device_.WindowClass(document), device_.WindowTitle(document)}] = document;
-  device_.InstallProgram(kEnginePath, [] { return EngineMain(); });
+  enginePath_ = programFolder_ + kEngineName;
+  for (const auto& program : kPrograms) {
+    programs_.push_back(programFolder_ + program.name);
+    device_.InstallProgram(programs_.back(), program.entry);
+  }
 }
 
 void Session::Play(const std::vector<Command>& commands) {
-  device_.Start(kEnginePath);
+  device_.Start(enginePath_);
   device_.RunFor(0);  // the engine starts up before the user does anything
   Flush();
   for (const Command& command : commands) {
+    if (device_.Rebooted()) return;
     Run(command);
     // Everything due at this instant happens before the next line, so that, for instance, keys
     // released by a posted message are released when the next press comes.
     device_.RunFor(0);
     Flush();
   }
+  if (device_.Rebooted()) return;
   device_.RunFor(kRunOutMs);
   Flush();
+  if (device_.Rebooted()) return;
   out_ << device_.Now() << " text " << Quote(device_.FocusText()) << "\n";
   out_.flush();
 }
@@ -110,7 +147,7 @@ void Session::Run(const Command& command) {
         Note(command, "no engine window to post to");
       }
       break;
-    case CommandKind::Start: device_.Start(kEnginePath); break;
+    case CommandKind::Start: device_.Start(enginePath_); break;
     case CommandKind::Ornitap: {
       // A window of its own that does not take the focus from the user's window.
       const std::pair<std::u16string, std::u16string> key{u"OrnitapWndClass", u"Ornitap Window"};
@@ -122,10 +159,84 @@ void Session::Run(const Command& command) {
       break;
     }
     case CommandKind::Tray: TapTray(command); break;
-    case CommandKind::HotKeys: ListHotKeys(); break;
+    case CommandKind::HotKeys:
+      if (command.hasTitle) {
+        HoldsHotKeys(command);
+      } else {
+        ListHotKeys();
+      }
+      break;
     case CommandKind::Answer: device_.QueueMessageBoxAnswer(command.button, command.number); break;
+    case CommandKind::Run:
+      if (device_.Start(programFolder_ + command.text) == nullptr) Note(command, "the program does not start");
+      break;
+    case CommandKind::Click:
+      if (plat::Window w = Titled(command)) Report(command, device_.Click(w, static_cast<int>(command.number)));
+      break;
+    case CommandKind::Choose:
+      if (plat::Window w = Titled(command)) {
+        Report(command, device_.Choose(w, static_cast<int>(command.number), command.wParam));
+      }
+      break;
+    case CommandKind::Edit:
+      if (plat::Window w = Titled(command)) {
+        Report(command, device_.EditText(w, static_cast<int>(command.number), command.text));
+      }
+      break;
+    case CommandKind::Menu:
+      if (plat::Window w = Titled(command)) Report(command, device_.MenuCommand(w, static_cast<int>(command.number)));
+      break;
+    case CommandKind::Show: ShowControls(command); break;
   }
 }
+
+plat::Window Session::Titled(const Command& command) {
+  plat::Window w = device_.FindTitled(command.title);
+  if (w == nullptr) Note(command, "no window titled " + Quote(command.title));
+  return w;
+}
+
+// What the user's action came to, when it came to nothing.
+void Session::Report(const Command& command, sim::UserInput result) {
+  const std::string id = std::to_string(command.number);
+  switch (result) {
+    case sim::UserInput::Done: return;
+    case sim::UserInput::NoWindow: Note(command, "no window titled " + Quote(command.title)); return;
+    case sim::UserInput::NoControl: Note(command, "the window has no control " + id); return;
+    case sim::UserInput::Disabled: Note(command, "control " + id + " is disabled"); return;
+    case sim::UserInput::WrongKind: Note(command, "control " + id + " is not of that kind"); return;
+    case sim::UserInput::NoEntry:
+      Note(command, "control " + id + " has no entry with item data " + std::to_string(command.wParam));
+      return;
+    case sim::UserInput::NotListening: Note(command, "the window's program takes no input"); return;
+  }
+}
+
+void Session::HoldsHotKeys(const Command& command) {
+  plat::Window w = Titled(command);
+  if (w == nullptr) return;
+  out_ << device_.Now() << " holds " << Quote(command.title) << " " << device_.HotKeyCount(w) << "\n";
+}
+
+void Session::ShowControls(const Command& command) {
+  plat::Window w = Titled(command);
+  if (w == nullptr) return;
+  for (const sim::ControlInfo& c : device_.Controls(w)) {
+    std::string line = "control " + std::to_string(c.id) + " " + TypeWord(c.type) + " " + Quote(c.text);
+    if (!c.enabled) line += " disabled";
+    if (c.checked) line += " checked";
+    if (c.selected >= 0 && static_cast<size_t>(c.selected) < c.entries.size()) {
+      line += " selected " + std::to_string(c.entries[static_cast<size_t>(c.selected)].data);
+    }
+    if (!c.entries.empty()) {
+      line += " entries";
+      for (const sim::ChoiceEntry& e : c.entries) line += " " + std::to_string(e.data) + " " + Quote(e.text);
+    }
+    out_ << device_.Now() << " " << line << "\n";
+  }
+}
+
+bool Session::IsEngine(int pid) const { return SamePath(device_.ProgramPathOf(pid), enginePath_); }
 
 void Session::Foreground(const std::u16string& className, const std::u16string& title) {
   auto it = windows_.find({className, title});
@@ -192,10 +303,27 @@ void Session::Write(const sim::LogEntry& e) {
       line = "start " + Quote(device_.LogText1(e));
       if (e.b != 0 && !device_.LogText2(e).empty()) line += " " + Quote(device_.LogText2(e));
       break;
-    case LogKind::Exit:
-      if (!SamePath(device_.LogText1(e), kEnginePath)) return;
-      line = "exit " + std::to_string(static_cast<int32_t>(e.b));
+    case LogKind::Exit: {
+      const std::u16string path = device_.LogText1(e);
+      const std::string code = std::to_string(static_cast<int32_t>(e.b));
+      if (SamePath(path, enginePath_)) {
+        line = "exit " + code;
+        break;
+      }
+      // The stand-ins that end at once are not the product's programs.
+      if (std::none_of(programs_.begin(), programs_.end(),
+                       [&](const std::u16string& p) { return SamePath(p, path); })) {
+        return;
+      }
+      line = "exit " + Quote(FileName(path)) + " " + code;
       break;
+    }
+    case LogKind::WindowOpen:
+    case LogKind::WindowClosed:
+      if (IsEngine(e.pid)) return;
+      line = "window " + Quote(device_.LogText1(e)) + (e.kind == LogKind::WindowOpen ? " open" : " closed");
+      break;
+    case LogKind::Reboot: line = "reboot"; break;
     case LogKind::MessageBox:
       line = "msgbox " + Quote(device_.LogText1(e)) + " " + Quote(device_.LogText2(e));
       if (e.c >= 0) line += " -> " + ButtonWord(e.b);  // closed by an answer line
@@ -207,8 +335,13 @@ void Session::Write(const sim::LogEntry& e) {
       break;
     case LogKind::IdleReset: line = "activity"; break;
     case LogKind::TextDrawn:
-      if (device_.LogText2(e) != kEngineClass) return;
-      line = "hint " + Quote(device_.LogText1(e));
+      if (device_.LogText2(e) == kEngineClass) {
+        line = "hint " + Quote(device_.LogText1(e));
+        break;
+      }
+      if (e.a == 0 || IsEngine(e.pid)) return;  // icons, and the engine's other windows
+      line = "paint " + Quote(device_.TitleEver(reinterpret_cast<plat::Window>(static_cast<uintptr_t>(e.a)))) + " " +
+             Quote(device_.LogText1(e));
       break;
     case LogKind::TrayAdd: line = "tray add " + Quote(device_.LogText1(e)); break;
     case LogKind::TrayDelete: line = "tray delete"; break;

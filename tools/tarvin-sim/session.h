@@ -13,20 +13,27 @@
 
 namespace tarvin_sim {
 
-extern const char16_t kEnginePath[];  // where the device's start-up finds the engine
-
 // How long the device runs on after the script's last line.
 constexpr uint32_t kRunOutMs = 1000;
+
+// What kind of device the run is on, and where its programs lie.
+struct DeviceSetup {
+  uint32_t codePage = 1252;
+  sim::DeviceKind kind = sim::DeviceKind::WindowsCE;
+  // The device path of the program folder, without a trailing backslash.
+  std::u16string programFolder = u"\\Program Files\\Tarvin";
+  std::vector<std::u16string> storageCards;  // first-level folders carrying the mounted-volume mark
+};
 
 class Session {
  public:
   // `hostRoot` is the device's root folder, already holding its files.
-  Session(const std::string& hostRoot, uint32_t codePage, std::ostream& out);
+  Session(const std::string& hostRoot, const DeviceSetup& setup, std::ostream& out);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // Starts the engine as the device's start-up does, plays the commands, runs the device on and
-  // ends the log with the focused window's text.
+  // ends the log with the focused window's text; a soft reset ends the run at once.
   void Play(const std::vector<Command>& commands);
 
  private:
@@ -34,6 +41,12 @@ class Session {
   void Foreground(const std::u16string& className, const std::u16string& title);
   void TapTray(const Command& command);
   void ListHotKeys();
+  void HoldsHotKeys(const Command& command);
+  void ShowControls(const Command& command);
+  // The window the command names by its title; notes its absence.
+  plat::Window Titled(const Command& command);
+  void Report(const Command& command, sim::UserInput result);
+  bool IsEngine(int pid) const;
   void Note(const Command& command, const std::string& text);
   // Writes the log entries made since the last call.
   void Flush();
@@ -41,6 +54,9 @@ class Session {
   plat::Window EngineWindow() const;
 
   sim::SimDevice device_;
+  std::u16string programFolder_;  // with its trailing backslash
+  std::u16string enginePath_;
+  std::vector<std::u16string> programs_;  // the product's programs installed on the device
   std::ostream& out_;
   size_t printed_ = 0;
   std::map<std::pair<std::u16string, std::u16string>, plat::Window> windows_;

@@ -1,0 +1,25 @@
+#include "settings/startup_shortcut.h"
+
+#include "common/messages.h"
+#include "layoutfiles/program_folder.h"
+#include "platform/device.h"
+
+const plat::WChar kStartUpEntryName[] = u"Tarvin.lnk";
+
+bool StartUpShortcutExists() { return plat::StartUpEntryExists(kStartUpEntryName); }
+
+StartUpLine WriteStartUpShortcut() {
+  plat::WChar folder[kMaxPathLength];
+  plat::WChar target[kMaxPathLength];
+  if (!GetProgramFolder(folder) || !ProgramFolderPath(kEngineProgram, target, kMaxPathLength)) {
+    return StartUpLine::TooLong;
+  }
+  char line[kStartUpLineBytes];
+  size_t size = 0;
+  const StartUpLine made = MakeStartUpLine(folder, line, sizeof line, &size);
+  if (made != StartUpLine::Made) return made;
+  plat::WriteStartUpEntry(kStartUpEntryName, reinterpret_cast<const uint8_t*>(line), size, target);
+  return made;
+}
+
+bool RemoveStartUpShortcut() { return plat::RemoveStartUpEntry(kStartUpEntryName); }

@@ -1,0 +1,32 @@
+# A scenario whose device files matter too: run_scenario.cmake's checks, then files of the device
+# as tarvin-sim kept them (--keep KEPT, among ARGS) compared byte for byte.
+#   KEPT   the folder the device is kept in; emptied first
+#   FILES  entries "PATH=EXPECTED": PATH relative to the device's root with '/', EXPECTED the file
+#          it must equal, or "missing" when the device must not have it
+file(REMOVE_RECURSE "${KEPT}")
+include(${CMAKE_CURRENT_LIST_DIR}/run_scenario.cmake)
+set(failed FALSE)
+foreach(entry IN LISTS FILES)
+  string(REGEX REPLACE "=.*$" "" path "${entry}")
+  string(REGEX REPLACE "^[^=]*=" "" expected "${entry}")
+  set(kept "${KEPT}/${path}")
+  if(expected STREQUAL "missing")
+    if(EXISTS "${kept}")
+      message(SEND_ERROR "the device has ${path}, which it should not")
+      set(failed TRUE)
+    endif()
+  elseif(NOT EXISTS "${kept}")
+    message(SEND_ERROR "the device has no ${path}")
+    set(failed TRUE)
+  else()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${kept}" "${expected}" RESULT_VARIABLE differs)
+    if(differs)
+      file(READ "${kept}" got HEX)
+      message(SEND_ERROR "${path} differs from ${expected}; the device holds (hex): ${got}")
+      set(failed TRUE)
+    endif()
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "scenario failed")
+endif()
