@@ -148,10 +148,11 @@ bool SetChoiceDropWidth(Window list, int width) {
 Window NewSpinner(Window dialog, int controlId, Window buddy) {
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS};
   ::InitCommonControlsEx(&controls);
-  HWND spinner = win32::NewControl(
-      dialog, UPDOWN_CLASSW, UDS_HORZ | UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_WRAP | win32::kSpinnerExpandable,
-      controlId, 0, 0, 0, 0);
-  if (spinner != nullptr && buddy != nullptr) ::SendMessageW(spinner, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Hwnd(buddy)), 0);
+  HWND spinner = win32::NewControl(dialog, UPDOWN_CLASSW,
+                                   UDS_HORZ | UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_WRAP | win32::kSpinnerExpandable,
+                                   controlId, 0, 0, 0, 0);
+  if (spinner != nullptr && buddy != nullptr)
+    ::SendMessageW(spinner, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Hwnd(buddy)), 0);
   return ToWindow(spinner);
 }
 

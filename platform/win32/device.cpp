@@ -33,8 +33,8 @@ bool StartUpPath(const plat::WChar* name, wchar_t* path, size_t capacity) {
     return false;
   }
   auto* out = reinterpret_cast<plat::WChar*>(path);
-  return wtext::Copy(out, capacity, reinterpret_cast<const plat::WChar*>(folder)) && wtext::Append(out, capacity, u"\\") &&
-         wtext::Append(out, capacity, name);
+  return wtext::Copy(out, capacity, reinterpret_cast<const plat::WChar*>(folder)) &&
+         wtext::Append(out, capacity, u"\\") && wtext::Append(out, capacity, name);
 }
 
 // COM for the shell link, on a thread that may or may not have it already.
@@ -134,8 +134,8 @@ bool RemoveStartUpEntry(const WChar* name) {
 bool RestartDevice() {
   HMODULE core = win32::LoadSystemLibrary(L"coredll.dll");
   if (core == nullptr) return false;
-  auto control = reinterpret_cast<win32::KernelIoControlProc>(
-      reinterpret_cast<void*>(::GetProcAddress(core, "KernelIoControl")));
+  auto control =
+      reinterpret_cast<win32::KernelIoControlProc>(reinterpret_cast<void*>(::GetProcAddress(core, "KernelIoControl")));
   if (control != nullptr) control(win32::kHalReboot, nullptr, 0, nullptr, 0, nullptr);
   ::FreeLibrary(core);
   return false;

@@ -266,11 +266,16 @@ void Desk::WatchBoxes() {
   for (HWND box : found) {
     if (std::find(answered_.begin(), answered_.end(), box) != answered_.end()) continue;
     SeenBox seen{TextOf(box), {}, box};
+    if (std::find(leftAlone_.begin(), leftAlone_.end(), seen.title) != leftAlone_.end()) continue;
     EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&seen.text));
     Note("message box \"%s\": %s", Utf8(seen.title).c_str(), Shown(seen.text).c_str());
     boxes_.push_back(seen);
     answered_.push_back(box);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    int button = IDOK;
+    for (const auto& [title, answer] : answers_) {
+      if (title == seen.title) button = answer;
+    }
+    PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/messages.h"
@@ -84,6 +85,10 @@ class Desk {
 
   // Message boxes are answered with OK as soon as they appear; what they said waits here.
   std::vector<SeenBox>& Boxes() { return boxes_; }
+  // Dialogs with this title are the case's to drive: the box watch leaves them alone.
+  void LeaveAlone(const std::wstring& title) { leftAlone_.push_back(title); }
+  // Boxes with this title are answered with `button` (IDYES, IDNO, ...) instead of OK.
+  void AnswerWith(const std::wstring& title, int button) { answers_.push_back({title, button}); }
   // Takes the oldest box seen, compares it and waits for it to close.
   bool ExpectBox(const std::wstring& title, const std::wstring& text);
 
@@ -99,6 +104,8 @@ class Desk {
   HWND edit_ = nullptr;
   std::vector<SeenBox> boxes_;
   std::vector<HWND> answered_;
+  std::vector<std::wstring> leftAlone_;
+  std::vector<std::pair<std::wstring, int>> answers_;
   std::vector<SeenKey> keys_;
   std::vector<SeenChar> chars_;
   double lastBoxWatch_ = 0;

@@ -1,0 +1,588 @@
+// The settings utility's end-to-end cases: the driver starts the real TarvinSettings.exe from the
+// device folder and works its dialog as a user would, through the controls' own messages (clicks,
+// list selections, typed text), then reads what the program left behind: Tarvin.cfg byte for byte,
+// the start-up link, the engine it loaded or unloaded.
+#include "tests/e2e/driver/settings_cases.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/driver/desk.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr wchar_t kSettingsTitle[] = L"Tarvin Settings";
+constexpr wchar_t kReaderTitle[] = L"Hot Key Reader";
+constexpr wchar_t kResetTitle[] = L"Reset required";
+constexpr wchar_t kDialogClass[] = L"#32770";
+
+// The settings dialog's controls.
+constexpr int kLayoutLists[4] = {2000, 2001, 2002, 2003};
+constexpr int kHintModeList = 2004;
+constexpr int kDelayList = 2005;
+constexpr int kHintEdit = 1035;
+constexpr int kSwitchKeyButtons[4] = {1030, 1031, 1032, 1033};
+constexpr int kRunOnStartup = 1018;
+constexpr int kLoadUnload = 1019;
+constexpr int kSave = 1024;
+// The reader's.
+constexpr int kReaderUnassign = 1017;
+constexpr int kReaderText = 1016;
+
+// The engine watch looks every 61 ticks of 50 ms; a caption follows within that and a margin.
+constexpr DWORD kEngineWatchPatience = 3050 + 2000;
+// The splash stays two seconds before the dialog opens.
+constexpr DWORD kDialogPatience = 2000 + kPatience;
+
+// What every run meets first: Broken.TVL of the device folder is refused by the layout reader
+// before the splash, and is missing from the lists.
+const wchar_t kBrokenTitle[] = L"Error reading layout";
+const wchar_t kBrokenText[] = L"Broken.TVL(4): Invalid scan code in Key parameter";
+
+// The layouts of the device folder by the names the lists show, with their files.
+struct Layout {
+  const wchar_t* name;
+  const wchar_t* file;
+};
+const Layout kLayouts[] = {
+    {L"E2E Greek", L"Greek.TVL"},
+    {L"E2E Lab", L"Lab.TVL"},
+    {L"E2E Latency", L"Latency.TVL"},
+    {L"Russian, Full-size Keyboard", L"Russian Default.TVL"},
+    {L"Russian, Smartphone Keypad", L"Russian, Default Smartphone.TVL"},
+    {L"Simple Sample", L"Simple Sample.TVL"},
+};
+constexpr int kCatalogueCount = static_cast<int>(sizeof kLayouts / sizeof kLayouts[0]);
+
+struct Entry {
+  std::wstring text;
+  LRESULT data;
+};
+
+std::string Narrow(const std::wstring& text) { return Utf8(text); }
+
+std::string Bytes(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n\n";
+    else out += c;
+  }
+  return out;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  std::string bytes;
+  if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+std::wstring ConfigPath() { return ProgramFolder() + L"Tarvin.cfg"; }
+
+std::wstring StartUpLinkPath() {
+  wchar_t folder[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_STARTUP, nullptr, SHGFP_TYPE_CURRENT, folder))) return L"";
+  return std::wstring(folder) + L"\\Tarvin.lnk";
+}
+
+bool FileThere(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The program a shell link starts, as the shell reads it.
+std::wstring LinkTarget(const std::wstring& path) {
+  std::wstring target;
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IShellLinkW* link = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link)))) {
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+      wchar_t found[MAX_PATH] = {};
+      if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)) &&
+          SUCCEEDED(link->GetPath(found, MAX_PATH, nullptr, SLGP_RAWPATH))) {
+        target = found;
+      }
+      file->Release();
+    }
+    link->Release();
+  }
+  CoUninitialize();
+  return target;
+}
+
+void Check(bool ok, const std::string& what) {
+  if (ok) {
+    Pass("%s", what.c_str());
+  } else {
+    Fail("%s", what.c_str());
+  }
+}
+
+// ---- the program and its dialogs -----------------------------------------------------------------
+
+// One run of TarvinSettings.exe as the user meets it.
+class Settings {
+ public:
+  explicit Settings(Desk& desk) : desk_(desk) {
+    desk_.LeaveAlone(kSettingsTitle);
+    desk_.LeaveAlone(kReaderTitle);
+  }
+  ~Settings() {
+    if (process_.hProcess != nullptr) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        Fail("TarvinSettings.exe was still running at the end of the case; terminated");
+        TerminateProcess(process_.hProcess, 99);
+      }
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+  }
+
+  // Starts the program and waits for its dialog, after the refused layout's box.
+  bool Open() {
+    if (!StartProgram(L"TarvinSettings.exe", &process_)) {
+      Fail("TarvinSettings.exe did not start (error %lu)", GetLastError());
+      return false;
+    }
+    if (!desk_.ExpectBox(kBrokenTitle, kBrokenText)) return false;
+    if (!desk_.WaitUntil([this] { return (dialog_ = Find(kSettingsTitle)) != nullptr; }, kDialogPatience)) {
+      Fail("the dialog \"Tarvin Settings\" did not open");
+      return false;
+    }
+    Pass("the dialog \"Tarvin Settings\" is open");
+    return true;
+  }
+
+  HWND Dialog() const { return dialog_; }
+  HWND Control(int id) const { return GetDlgItem(dialog_, id); }
+
+  // The dialogs this program shows; the settings dialog or the reader.
+  HWND Find(const wchar_t* title) const {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, kDialogClass, title)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == process_.dwProcessId && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+  }
+
+  static std::wstring Text(HWND control) {
+    wchar_t text[256] = {};
+    SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  std::wstring Text(int id) const { return Text(Control(id)); }
+
+  std::vector<Entry> Entries(int listId) const {
+    std::vector<Entry> entries;
+    HWND list = Control(listId);
+    const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      wchar_t text[256] = {};
+      if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 256) SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      entries.push_back({text, SendMessageW(list, CB_GETITEMDATA, i, 0)});
+    }
+    return entries;
+  }
+
+  // The item data of the selected entry, -1 for no selection.
+  LRESULT Selected(int listId) const {
+    HWND list = Control(listId);
+    const LRESULT position = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    return position < 0 ? -1 : SendMessageW(list, CB_GETITEMDATA, position, 0);
+  }
+
+  // The user picks the entry with this item data, and the dialog hears of it.
+  bool Choose(int listId, LRESULT data) {
+    HWND list = Control(listId);
+    const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      if (SendMessageW(list, CB_GETITEMDATA, i, 0) != data) continue;
+      SendMessageW(list, CB_SETCURSEL, i, 0);
+      SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      return true;
+    }
+    Fail("list %d has no entry with item data %ld", listId, static_cast<long>(data));
+    return false;
+  }
+
+  // The user types a text over the edit box's.
+  void Type(int editId, const std::wstring& text) {
+    SendMessageW(Control(editId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+
+  // A click, posted: a click that opens a modal dialog returns only when that closes.
+  void Click(int id) const { PostMessageW(Control(id), BM_CLICK, 0, 0); }
+  static void Click(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+  bool Checked(int id) const { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+  // Waits for the load button's caption, which the engine watch sets about every three seconds,
+  // and checks it.
+  void ExpectLoadCaption(const std::wstring& caption, const char* when) {
+    desk_.WaitUntil([&] { return Text(kLoadUnload) == caption; }, kEngineWatchPatience);
+    const std::wstring seen = Text(kLoadUnload);
+    Check(seen == caption, std::string(when) + " the load button reads " + Narrow(seen));
+  }
+
+  // Waits for the program to end and checks its exit code, always 0.
+  bool WaitEnd() {
+    if (!desk_.WaitUntil([this] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; })) {
+      Fail("TarvinSettings.exe did not end after its dialog closed");
+      return false;
+    }
+    DWORD code = 99;
+    GetExitCodeProcess(process_.hProcess, &code);
+    Check(code == 0, std::string("TarvinSettings.exe ended with exit code ") + std::to_string(code));
+    return code == 0;
+  }
+
+ private:
+  Desk& desk_;
+  PROCESS_INFORMATION process_{};
+  HWND dialog_ = nullptr;
+};
+
+// The item data that the catalogue gave each layout, learnt from the slot 1 list: the catalogue's
+// order is the folder listing's, which the test does not decide.
+LRESULT DataOf(const std::vector<Entry>& entries, const wchar_t* text) {
+  for (const Entry& e : entries) {
+    if (e.text == text) return e.data;
+  }
+  return -2;
+}
+
+// The lists offer "<Default layout>", every good layout once, and for slots 2 to 4 the two special
+// values, all in the sorted order of the platform's combo box; item data as the dialog numbers them.
+bool CheckLayoutLists(const Settings& settings) {
+  bool ok = true;
+  const std::vector<Entry> first = settings.Entries(kLayoutLists[0]);
+  std::vector<LRESULT> seen;
+  for (const Layout& layout : kLayouts) {
+    const LRESULT data = DataOf(first, layout.name);
+    if (data < 1 || data > kCatalogueCount) {
+      Fail("the slot 1 list has no entry \"%s\" with item data 1 to %d", Narrow(layout.name).c_str(), kCatalogueCount);
+      ok = false;
+    }
+    for (LRESULT other : seen) {
+      if (other == data) {
+        Fail("two layouts share item data %ld", static_cast<long>(data));
+        ok = false;
+      }
+    }
+    seen.push_back(data);
+  }
+  for (int slot = 0; slot < 4; ++slot) {
+    std::vector<std::pair<std::wstring, LRESULT>> expected = {{L"<Default layout>", 0}};
+    if (slot > 0) {
+      expected.push_back({L"<Unassigned>", kCatalogueCount + 1});
+      expected.push_back({L"<Unload Typist>", kCatalogueCount + 2});
+    }
+    for (const Layout& layout : kLayouts) expected.push_back({layout.name, DataOf(first, layout.name)});
+    const std::vector<Entry> entries = settings.Entries(kLayoutLists[slot]);
+    bool same = entries.size() == expected.size();
+    std::string shown;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (same && (entries[i].text != expected[i].first || entries[i].data != expected[i].second)) same = false;
+      shown += " " + std::to_string(entries[i].data) + " \"" + Narrow(entries[i].text) + "\"";
+    }
+    if (same) {
+      Pass("the slot %d list, sorted, with its item data:%s", slot + 1, shown.c_str());
+    } else {
+      Fail("the slot %d list holds:%s", slot + 1, shown.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+std::string ShowSelection(LRESULT data) { return data < 0 ? std::string("none") : std::to_string(data); }
+
+void CheckSelected(const Settings& settings, int listId, LRESULT expected, const char* what) {
+  const LRESULT data = settings.Selected(listId);
+  if (data == expected) {
+    Pass("%s: list %d selects %s", what, listId, ShowSelection(data).c_str());
+  } else {
+    Fail("%s: list %d selects %s, expected %s", what, listId, ShowSelection(data).c_str(),
+         ShowSelection(expected).c_str());
+  }
+}
+
+void CheckConfig(const std::string& expected, const char* what) {
+  const std::string found = ReadFileBytes(ConfigPath());
+  if (found == expected) {
+    Pass("%s: Tarvin.cfg holds, byte for byte:\n%s", what, Bytes(found).c_str());
+  } else {
+    Fail("%s: Tarvin.cfg holds:\n%s\nexpected:\n%s", what, Bytes(found).c_str(), Bytes(expected).c_str());
+  }
+}
+
+std::string SavedConfig(const std::string& switchKeys, const std::string& layout1, const std::string& layout2,
+                        const std::string& layout3, const std::string& layout4, const std::string& hintMode,
+                        const std::string& hint, const std::string& timeout) {
+  return "; Tarvin Typist configuration file\r\n"
+         "; Copyright (C) Tarvin Typist developers\r\n"
+         "\r\n"
+         "SwitchKey " + switchKeys + "\r\n"
+         "Layout1 " + layout1 + "\r\n"
+         "Layout2 " + layout2 + "\r\n"
+         "Layout3 " + layout3 + "\r\n"
+         "Layout4 " + layout4 + "\r\n"
+         "HintMode " + hintMode + "\r\n"
+         ";HintPos: 0 - top(left); 1 - center; 2 - bottom(right)\r\n"
+         "HintPos 0202\r\n"
+         "HintFontSize 000F\r\n"
+         "DefaultHint " + hint + "\r\n"
+         "KeypressTimeOut " + timeout + "\r\n";
+}
+
+// ---- the cases ---------------------------------------------------------------------------------
+
+// What the dialog shows for the fixture, every field chosen anew and saved: Tarvin.cfg is written
+// whole, the start-up link made; a second run reads it all back, and clearing "Run on startup"
+// removes the link again.
+void CaseSettingsSave(Desk& desk, Engine&) {
+  std::vector<Entry> first;
+  {
+    Settings settings(desk);
+    if (!settings.Open()) return;
+    CheckLayoutLists(settings);
+    first = settings.Entries(kLayoutLists[0]);
+    const LRESULT lab = DataOf(first, L"E2E Lab");
+    CheckSelected(settings, kLayoutLists[0], lab, "Layout1 \"lab.tvl\" matches Lab.TVL whatever the case");
+    CheckSelected(settings, kLayoutLists[1], 0, "Layout2 naming a missing file shows <Default layout>");
+    CheckSelected(settings, kLayoutLists[2], 0, "Layout3 \"<unassigned>\" is no special value");
+    CheckSelected(settings, kLayoutLists[3], kCatalogueCount + 2, "Layout4 <Unload Typist>");
+    CheckSelected(settings, kDelayList, -1, "KeypressTimeOut 700 is no entry");
+    CheckSelected(settings, kHintModeList, -1, "HintMode 2 is no entry");
+    Check(settings.Text(kHintEdit) == L"Lab", std::string("the hint edit box holds ") + Shown(settings.Text(kHintEdit)));
+    Check(settings.Text(kSwitchKeyButtons[0]) == L"0071" && settings.Text(kSwitchKeyButtons[1]) == L"None",
+          std::string("the switch key buttons read ") + Narrow(settings.Text(kSwitchKeyButtons[0]) + L" " +
+                                                   settings.Text(kSwitchKeyButtons[1])));
+    Check(!settings.Checked(kRunOnStartup), "without a start-up link \"Run on startup\" is clear");
+    settings.ExpectLoadCaption(L"Load Now", "without an engine,");
+
+    settings.Choose(kLayoutLists[0], DataOf(first, L"E2E Greek"));
+    settings.Choose(kLayoutLists[1], kCatalogueCount + 1);
+    settings.Choose(kLayoutLists[2], DataOf(first, L"Simple Sample"));
+    settings.Choose(kLayoutLists[3], 0);
+    settings.Type(kHintEdit, L"Gr");
+    settings.Click(kRunOnStartup);
+    desk.WaitUntil([&] { return settings.Checked(kRunOnStartup); });
+    settings.Click(kSave);
+    settings.WaitEnd();
+  }
+  // Neither the delay nor the hint mode was chosen: no selection saves 2000 ms and FFFF.
+  CheckConfig(SavedConfig("0071", "Greek.TVL", "<Unassigned>", "Simple Sample.TVL", "<Default layout>", "FFFF", "Gr",
+                          "07D0"),
+              "after Save");
+  const std::wstring link = StartUpLinkPath();
+  const std::wstring target = LinkTarget(link);
+  Check(_wcsicmp(target.c_str(), (ProgramFolder() + L"Tarvin.exe").c_str()) == 0,
+        std::string("the start-up link starts ") + Narrow(target));
+
+  {
+    Settings settings(desk);
+    if (!settings.Open()) return;
+    CheckSelected(settings, kLayoutLists[0], DataOf(first, L"E2E Greek"), "read back");
+    CheckSelected(settings, kLayoutLists[1], kCatalogueCount + 1, "read back");
+    CheckSelected(settings, kLayoutLists[2], DataOf(first, L"Simple Sample"), "read back");
+    CheckSelected(settings, kLayoutLists[3], 0, "read back");
+    CheckSelected(settings, kDelayList, 2000, "read back");
+    CheckSelected(settings, kHintModeList, -1, "read back (FFFF is no entry either)");
+    Check(settings.Checked(kRunOnStartup), "with the start-up link \"Run on startup\" is ticked");
+    settings.Choose(kDelayList, 300);
+    settings.Choose(kHintModeList, 1);
+    settings.Click(kRunOnStartup);
+    desk.WaitUntil([&] { return !settings.Checked(kRunOnStartup); });
+    settings.Click(kSave);
+    settings.WaitEnd();
+  }
+  CheckConfig(SavedConfig("0071", "Greek.TVL", "<Unassigned>", "Simple Sample.TVL", "<Default layout>", "0001", "Gr",
+                          "012C"),
+              "after the second Save");
+  Check(!FileThere(link), "clearing \"Run on startup\" removed the start-up link");
+}
+
+// Cancel and the close button leave Tarvin.cfg and the start-up folder as they were, whatever was
+// changed in the dialog.
+void CaseSettingsCancel(Desk& desk, Engine&) {
+  const std::string before = ReadFileBytes(ConfigPath());
+  const std::wstring link = StartUpLinkPath();
+  for (const char* way : {"Cancel", "the close button"}) {
+    Settings settings(desk);
+    if (!settings.Open()) return;
+    const std::vector<Entry> first = settings.Entries(kLayoutLists[0]);
+    settings.Choose(kLayoutLists[0], DataOf(first, L"E2E Greek"));
+    settings.Choose(kDelayList, 1500);
+    settings.Type(kHintEdit, L"Changed");
+    settings.Click(kRunOnStartup);
+    desk.WaitUntil([&] { return settings.Checked(kRunOnStartup); });
+    if (std::string(way) == "Cancel") {
+      // The dialog's Cancel is the command the Esc key gives.
+      PostMessageW(settings.Dialog(), WM_COMMAND, IDCANCEL, 0);
+    } else {
+      PostMessageW(settings.Dialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    settings.WaitEnd();
+    CheckConfig(before, way);
+    Check(!FileThere(link), std::string("no start-up link after ") + way);
+  }
+}
+
+// With the engine running: the utility takes its hot keys away while it runs, the switch key
+// reader captures keys pressed with SendInput (the last one wins, the dialog keys are left alone),
+// Cancel keeps a switch key, Save stores the captured one, the reset prompt follows, and the engine
+// reloads with the new switch key.
+void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
+  desk.AnswerWith(kResetTitle, IDNO);
+  if (!desk.Open()) {
+    Fail("the driver's window could not be created");
+    return;
+  }
+  if (!engine.Start() || !engine.WaitWindow() || !engine.WaitHintShownAndGone()) return;
+  Check(!desk.HotKeyFree(0x0141), "the engine holds Shift+A");
+
+  Settings settings(desk);
+  if (!settings.Open()) return;
+  const bool released = desk.WaitUntil([&] { return desk.HotKeyFree(0x0141); });
+  Check(released, "the engine gave Shift+A back while the settings run");
+  settings.ExpectLoadCaption(L"Unload Now", "with the engine running,");
+
+  settings.Click(kSwitchKeyButtons[0]);
+  HWND reader = nullptr;
+  if (!desk.WaitUntil([&] { return (reader = settings.Find(kReaderTitle)) != nullptr; })) {
+    Fail("the switch key button did not open the \"Hot Key Reader\"");
+    return;
+  }
+  HWND text = GetDlgItem(reader, kReaderText);
+  Check(!IsWindowEnabled(GetDlgItem(reader, IDOK)), "Ok is unavailable before a key was pressed");
+  Check(Settings::Text(text) == L"Press a button to assign", std::string("the reader says ") + Shown(Settings::Text(text)));
+  Check(!desk.HotKeyFree(0x0142) && !desk.HotKeyFree(0x0F41), "the reader holds Shift+B and Shift+Ctrl+Alt+Win+A");
+  Check(desk.HotKeyFree(0x000D) && desk.HotKeyFree(0x0028), "the reader leaves Enter and Down to the dialog");
+
+  // The last key wins; Down is one of the dialog's own keys and is not captured.
+  struct Capture {
+    ScanWord key;
+    const char* name;
+    const wchar_t* shown;
+  };
+  for (const Capture& c : {Capture{0x0141, "Shift+A", L"Last button pressed: 0141"},
+                           Capture{0x0042, "B", L"Last button pressed: 0042"},
+                           Capture{0x0028, "Down", L"Last button pressed: 0042"}}) {
+    desk.Press(c.key);
+    desk.WaitUntil([&] { return Settings::Text(text) == c.shown; });
+    desk.Pump(kSettle);
+    const std::wstring seen = Settings::Text(text);
+    Check(seen == c.shown, std::string("after ") + c.name + " the reader says " + Shown(seen));
+  }
+  Check(IsWindowEnabled(GetDlgItem(reader, IDOK)) != 0, "Ok is available once a key was pressed");
+  Settings::Click(reader, IDOK);
+  if (!desk.WaitUntil([&] { return settings.Find(kReaderTitle) == nullptr; })) Fail("Ok did not close the reader");
+  Check(settings.Text(kSwitchKeyButtons[0]) == L"0042", std::string("switch key 1 now reads ") +
+        Narrow(settings.Text(kSwitchKeyButtons[0])));
+  Check(desk.HotKeyFree(0x0142), "the reader let go of every combination");
+
+  settings.Click(kSwitchKeyButtons[1]);
+  if (desk.WaitUntil([&] { return (reader = settings.Find(kReaderTitle)) != nullptr; })) {
+    desk.Press(0x0143);
+    desk.WaitUntil([&] { return IsWindowEnabled(GetDlgItem(reader, IDOK)) != 0; });
+    Settings::Click(reader, IDCANCEL);
+    desk.WaitUntil([&] { return settings.Find(kReaderTitle) == nullptr; });
+    Check(settings.Text(kSwitchKeyButtons[1]) == L"None", std::string("after Cancel switch key 2 still reads ") +
+          Narrow(settings.Text(kSwitchKeyButtons[1])));
+  } else {
+    Fail("the second switch key button did not open the reader");
+  }
+
+  settings.Click(kSave);
+  desk.ExpectBox(kResetTitle, L"Soft-reset required to restore keyboard handlers broken by Switch Key reader\r\nDo it now?");
+  settings.WaitEnd();
+  const std::string cfg = ReadFileBytes(ConfigPath());
+  Check(cfg.find("\r\nSwitchKey 0042\r\n") != std::string::npos, std::string("Save stored the captured switch key:\n") +
+        Bytes(cfg));
+  // The engine reloads: Shift+A is caught again, and B is its switch key now.
+  const bool reloaded = desk.WaitUntil([&] { return !desk.HotKeyFree(0x0141) && !desk.HotKeyFree(0x0042); });
+  Check(reloaded, "after the settings the engine holds Shift+A and its new switch key B again");
+  Check(engine.Running(), "the engine still runs");
+}
+
+// "Load Now" starts the real engine, the caption follows at the engine watch's next look, and
+// "Unload Now" unloads it; the file is not touched.
+void CaseSettingsLoadUnload(Desk& desk, Engine&) {
+  const std::string before = ReadFileBytes(ConfigPath());
+  Settings settings(desk);
+  if (!settings.Open()) return;
+  settings.ExpectLoadCaption(L"Load Now", "without an engine,");
+  auto engineWindow = [] { return FindWindowW(Wide(kEngineClass), Wide(kEngineTitle)); };
+
+  settings.Click(kLoadUnload);
+  HWND window = nullptr;
+  if (!desk.WaitUntil([&] { return (window = engineWindow()) != nullptr; })) {
+    Fail("\"Load Now\" did not start Tarvin.exe");
+    return;
+  }
+  Pass("\"Load Now\" started Tarvin.exe");
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  settings.ExpectLoadCaption(L"Unload Now", "once the engine runs,");
+
+  settings.Click(kLoadUnload);
+  if (process != nullptr && desk.WaitUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; })) {
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    Check(code == 3, std::string("\"Unload Now\" unloaded the engine: exit code ") + std::to_string(code));
+  } else {
+    Fail("\"Unload Now\" did not end the engine");
+  }
+  if (process != nullptr) CloseHandle(process);
+  settings.ExpectLoadCaption(L"Load Now", "once the engine ended,");
+
+  PostMessageW(settings.Dialog(), WM_COMMAND, IDCANCEL, 0);
+  settings.WaitEnd();
+  CheckConfig(before, "after loading, unloading and Cancel");
+}
+
+struct Case {
+  const char* name;
+  void (*run)(Desk&, Engine&);
+};
+
+constexpr Case kSettingsCases[] = {
+    {"settings_save", CaseSettingsSave},
+    {"settings_cancel", CaseSettingsCancel},
+    {"settings_switch_key", CaseSettingsSwitchKey},
+    {"settings_load_unload", CaseSettingsLoadUnload},
+};
+
+}  // namespace
+
+bool RunSettingsCase(const std::string& name) {
+  for (const Case& c : kSettingsCases) {
+    if (name != c.name) continue;
+    Desk desk;
+    Engine engine(desk);
+    c.run(desk, engine);
+    EndSession(desk, engine);
+    return true;
+  }
+  return false;
+}
+
+void ListSettingsCases() {
+  for (const Case& c : kSettingsCases) std::printf("  %s\n", c.name);
+}
+
+}  // namespace e2e
