@@ -25,10 +25,12 @@ bool IsListBox(HWND hwnd) {
 
 // The message of each kind of list for one operation, or 0 when the window is neither.
 struct ListMessages {
-  UINT add, setData, getData, select, selected;
+  UINT add, setData, getData, select, selected, count;
 };
-constexpr ListMessages kComboMessages = {CB_ADDSTRING, CB_SETITEMDATA, CB_GETITEMDATA, CB_SETCURSEL, CB_GETCURSEL};
-constexpr ListMessages kListMessages = {LB_ADDSTRING, LB_SETITEMDATA, LB_GETITEMDATA, LB_SETCURSEL, LB_GETCURSEL};
+constexpr ListMessages kComboMessages = {CB_ADDSTRING, CB_SETITEMDATA, CB_GETITEMDATA,
+                                         CB_SETCURSEL, CB_GETCURSEL,   CB_GETCOUNT};
+constexpr ListMessages kListMessages = {LB_ADDSTRING, LB_SETITEMDATA, LB_GETITEMDATA,
+                                        LB_SETCURSEL, LB_GETCURSEL,   LB_GETCOUNT};
 
 const ListMessages* MessagesOf(plat::Window list) {
   if (list == nullptr) return nullptr;
@@ -126,11 +128,15 @@ intptr_t ChoiceData(Window list, int position) {
 }
 
 // A position that is no entry (-1 among them) clears the selection; only a real entry is success.
+// Some list implementations leave the selection alone for a position past the entries, so every
+// position that is no entry is sent as -1.
 bool SelectChoice(Window list, int position) {
   const win32::ListMessages* m = win32::MessagesOf(list);
   if (m == nullptr) return false;
-  const LRESULT result = ::SendMessageW(Hwnd(list), m->select, static_cast<WPARAM>(position), 0);
-  return position >= 0 && result != CB_ERR;
+  const LRESULT count = ::SendMessageW(Hwnd(list), m->count, 0, 0);
+  const bool entry = position >= 0 && position < count;
+  const LRESULT result = ::SendMessageW(Hwnd(list), m->select, entry ? static_cast<WPARAM>(position) : WPARAM(-1), 0);
+  return entry && result != CB_ERR;
 }
 
 int SelectedChoice(Window list) {

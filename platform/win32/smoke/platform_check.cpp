@@ -1,14 +1,18 @@
 // Checks of the Win32 backend that need a real Windows (Wine will do): buffer bounds of the text
 // and path calls, files, processes with their command lines, window procedures by class with each
 // window's context, child windows, window traits, exact window lookup, menus, hot keys, named
-// events, and a library that links the backend. smoke.sh runs it; it prints each failure and
-// returns how many there were.
+// events, a library that links the backend, dialog controls and the device calls. smoke.sh runs it; it prints each
+// failure and returns how many there were.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
 #include "platform/win32/internal.h"
+// After <windows.h>, which they need.
+#include <commctrl.h>
+#include <shlobj.h>
+
 #include "platform/win32/smoke/check_library.h"
 #include "platform/wtext.h"
 
@@ -436,6 +440,133 @@ void CheckLibrary() {
   ::FreeLibrary(library);
 }
 
+// The choice lists and controls of dialogs, on a plain window of ours: a sorted drop-down list
+// really sorts, a list box keeps the order of adding, item data stays with its entry, and a read
+// past the entries or no selection answers -1.
+void CheckControls() {
+  plat::RegisterWindowClass(u"TarvinCheckSum", SumProc);
+  Seen parentSeen{0, 0, 0};
+  plat::Window parent = Make(u"TarvinCheckSum", u"Controls", &parentSeen);
+
+  plat::Window combo = plat::NewChoiceList(parent, 2000, plat::ChoiceListStyle::SortedDropDown, 5, 5, 10, 165);
+  plat::Window list = plat::NewChoiceList(parent, 2001, plat::ChoiceListStyle::PlainList, 5, 5, 75, 29);
+  Check(combo != nullptr && list != nullptr && plat::ChildWindow(parent, 2000) == combo, "choice lists are children");
+  const char16_t* texts[] = {u"Zulu", u"Alpha", u"<Default layout>", u"Mike", u"alpha two"};
+  for (uintptr_t i = 0; i < 5; ++i) {
+    Check(plat::SetChoiceData(combo, plat::AddChoice(combo, texts[i]), 10 + i), "an entry with its item data");
+    Check(plat::SetChoiceData(list, plat::AddChoice(list, texts[i]), 10 + i), "a list box entry with its item data");
+  }
+  // <Default layout>, Alpha, alpha two, Mike, Zulu: case does not count. Where two texts are equal
+  // the platform alone decides their order, so no two are.
+  const intptr_t sorted[] = {12, 11, 14, 13, 10};
+  for (int i = 0; i < 5; ++i) {
+    Check(plat::ChoiceData(combo, i) == sorted[i], "the drop-down list shows its entries sorted");
+    Check(plat::ChoiceData(list, i) == 10 + i, "the list box keeps the order of adding");
+  }
+  Check(plat::ChoiceData(combo, 5) == -1 && plat::ChoiceData(list, 5) == -1 && plat::ChoiceData(combo, -1) == -1,
+        "no entry, no item data");
+  Check(plat::SelectedChoice(combo) == -1 && plat::SelectedChoice(list) == -1, "a fresh list selects nothing");
+  Check(plat::SelectChoice(combo, 3) && plat::SelectedChoice(combo) == 3 && plat::SelectChoice(list, 4) &&
+            plat::SelectedChoice(list) == 4,
+        "selecting");
+  Check(!plat::SelectChoice(combo, 9) && plat::SelectedChoice(combo) == -1, "a position past the entries clears");
+  Check(!plat::SelectChoice(list, -1) && plat::SelectedChoice(list) == -1, "position -1 clears");
+  Check(plat::SetChoiceDropWidth(combo, 200) && !plat::SetChoiceDropWidth(list, 200), "only a drop-down list drops");
+  Check(plat::AddChoice(parent, u"x") == -1 && plat::ChoiceData(parent, 0) == -1 && plat::SelectedChoice(parent) == -1,
+        "a window that is no list takes no entries");
+
+  plat::Window spinner = plat::NewSpinner(parent, 2101, list);
+  Check(spinner != nullptr &&
+            ::SendMessageW(win32::Hwnd(spinner), UDM_GETBUDDY, 0, 0) == reinterpret_cast<LRESULT>(win32::Hwnd(list)),
+        "the spinner steps through its buddy");
+
+  HWND check = ::CreateWindowExW(0, L"BUTTON", L"Run", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 50, 10, win32::Hwnd(parent),
+                                 reinterpret_cast<HMENU>(1018), nullptr, nullptr);
+  plat::Window box = win32::ToWindow(check);
+  Check(!plat::BoxChecked(box) && plat::SetBoxChecked(box, true) && plat::BoxChecked(box) &&
+            plat::SetBoxChecked(box, false) && !plat::BoxChecked(box),
+        "a check box ticks and clears");
+  Check(plat::EnableControl(box, false) && !::IsWindowEnabled(check) && plat::EnableControl(box, true) &&
+            ::IsWindowEnabled(check),
+        "enabling");
+  HWND editWindow = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 50, 10, win32::Hwnd(parent),
+                                      reinterpret_cast<HMENU>(1035), nullptr, nullptr);
+  plat::Window edit = win32::ToWindow(editWindow);
+  plat::WChar text[16];
+  Check(plat::SetWindowTitle(edit, u"Hint") && plat::GetWindowTitle(edit, text, 16) && Str(text) == u"Hint",
+        "a control's text");
+  Check(plat::LimitEditText(edit, 126) && ::SendMessageW(editWindow, EM_GETLIMITTEXT, 0, 0) == 126, "edit limit");
+  Check(!plat::LimitEditText(edit, 0), "a limit of nothing is refused, not read as no limit");
+  plat::Rect area{};
+  Check(plat::GetWindowArea(combo, &area) && area.bottom > area.top && area.right - area.left == 10,
+        "a control's rectangle");
+  plat::RemoveWindow(parent);
+  plat::UnregisterWindowClass(u"TarvinCheckSum");
+}
+
+// The device calls on a desktop: no platform type, paths by their attributes, the start-up entry
+// as a shell link in the user's start-up folder, no soft reset.
+void CheckDevice() {
+  wchar_t name[128] = {};
+  const BOOL named = ::SystemParametersInfoW(257, 254, name, 0);
+  std::printf("the platform type query: %s (error %lu)\n", named ? "answered" : "refused", ::GetLastError());
+  plat::WChar kind[128];
+  Check(plat::QueryPlatformType(kind, 128) == plat::PlatformTypeAnswer::Failed && kind[0] == 0,
+        "a desktop names no handheld kind");
+
+  wchar_t tempW[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, tempW);
+  plat::WChar folder[MAX_PATH], file[MAX_PATH], missing[MAX_PATH];
+  win32::CopyOut(folder, MAX_PATH, tempW);
+  wtext::Append(folder, MAX_PATH, u"tarvin-card");
+  ::CreateDirectoryW(win32::W(folder), nullptr);
+  wtext::Format(file, MAX_PATH, u"%s\\file.txt", folder);
+  wtext::Format(missing, MAX_PATH, u"%s\\missing", folder);
+  plat::WriteFileBytes(file, reinterpret_cast<const uint8_t*>("x"), 1);
+  plat::PathFacts facts{};
+  Check(plat::LookUpPath(folder, &facts) && facts.isFolder && !facts.mountedVolume, "a plain folder");
+  Check(plat::LookUpPath(file, &facts) && !facts.isFolder, "a file");
+  Check(!plat::LookUpPath(missing, &facts), "nothing there");
+  wtext::Format(missing, MAX_PATH, u"%s\\*", folder);
+  Check(!plat::LookUpPath(missing, &facts), "a wildcard names nothing");
+  if (::SetFileAttributesW(win32::W(folder), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_TEMPORARY) &&
+      (::GetFileAttributesW(win32::W(folder)) & FILE_ATTRIBUTE_TEMPORARY) != 0) {
+    Check(plat::LookUpPath(folder, &facts) && facts.isFolder && facts.mountedVolume, "a mounted volume's mark");
+  } else {
+    std::printf("skipped: this file system keeps no temporary attribute on a folder\n");
+  }
+  plat::RemoveFile(file);
+  ::SetFileAttributesW(win32::W(folder), FILE_ATTRIBUTE_NORMAL);
+  ::RemoveDirectoryW(win32::W(folder));
+
+  plat::WChar target[MAX_PATH];
+  Check(plat::GetProgramPath(target, MAX_PATH), "program path for the link");
+  const uint8_t line[] = "28#\"x\"\r\n";
+  Check(!plat::StartUpEntryExists(u"TarvinCheck.lnk"), "no entry before");
+  Check(plat::WriteStartUpEntry(u"TarvinCheck.lnk", line, sizeof line - 1, target) &&
+            plat::StartUpEntryExists(u"TarvinCheck.lnk"),
+        "a start-up entry is written");
+  wchar_t startUp[MAX_PATH];
+  ::SHGetFolderPathW(nullptr, CSIDL_STARTUP, nullptr, SHGFP_TYPE_CURRENT, startUp);
+  const std::wstring linkPath = std::wstring(startUp) + L"\\TarvinCheck.lnk";
+  char head[4] = {};
+  FILE* link = _wfopen(linkPath.c_str(), L"rb");
+  if (link != nullptr) {
+    std::fread(head, 1, 4, link);
+    std::fclose(link);
+  }
+  Check(link != nullptr && head[0] == 0x4C && head[1] == 0 && head[2] == 0 && head[3] == 0,
+        "the entry is a shell link in the user's start-up folder");
+  Check(plat::RemoveStartUpEntry(u"TarvinCheck.lnk") && !plat::StartUpEntryExists(u"TarvinCheck.lnk"),
+        "a start-up entry is removed");
+  Check(plat::RemoveStartUpEntry(u"TarvinCheck.lnk"), "removing a missing entry is no error");
+  Check(!plat::WriteStartUpEntry(u"..\\Evil.lnk", line, sizeof line - 1, target) &&
+            !plat::WriteStartUpEntry(u"C:Evil.lnk", line, sizeof line - 1, target) &&
+            !plat::RemoveStartUpEntry(u"..\\Tarvin.lnk"),
+        "an entry name is a plain file name");
+  Check(!plat::RestartDevice(), "a desktop has no soft reset");
+}
+
 void CheckEventsAndPictures() {
   Check(!plat::SetNamedEvent(u"TarvinCheckEvent"), "an absent event is not created");
   HANDLE event = ::CreateEventW(nullptr, FALSE, FALSE, L"TarvinCheckEvent");
@@ -492,6 +623,8 @@ int plat::ProgramMain() {
   CheckMenus();
   CheckLibrary();
   CheckEventsAndPictures();
+  CheckControls();
+  CheckDevice();
   Check(!plat::OpenHotKeyTakeover(), "the desktop has no takeover call");
   std::printf("%d failed\n", gFailures);
   std::fflush(stdout);

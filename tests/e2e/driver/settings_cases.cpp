@@ -190,7 +190,8 @@ class Settings {
     const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
       wchar_t text[256] = {};
-      if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 256) SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 256)
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
       entries.push_back({text, SendMessageW(list, CB_GETITEMDATA, i, 0)});
     }
     return entries;
@@ -334,17 +335,32 @@ std::string SavedConfig(const std::string& switchKeys, const std::string& layout
   return "; Tarvin Typist configuration file\r\n"
          "; Copyright (C) Tarvin Typist developers\r\n"
          "\r\n"
-         "SwitchKey " + switchKeys + "\r\n"
-         "Layout1 " + layout1 + "\r\n"
-         "Layout2 " + layout2 + "\r\n"
-         "Layout3 " + layout3 + "\r\n"
-         "Layout4 " + layout4 + "\r\n"
-         "HintMode " + hintMode + "\r\n"
+         "SwitchKey " +
+         switchKeys +
+         "\r\n"
+         "Layout1 " +
+         layout1 +
+         "\r\n"
+         "Layout2 " +
+         layout2 +
+         "\r\n"
+         "Layout3 " +
+         layout3 +
+         "\r\n"
+         "Layout4 " +
+         layout4 +
+         "\r\n"
+         "HintMode " +
+         hintMode +
+         "\r\n"
          ";HintPos: 0 - top(left); 1 - center; 2 - bottom(right)\r\n"
          "HintPos 0202\r\n"
          "HintFontSize 000F\r\n"
-         "DefaultHint " + hint + "\r\n"
-         "KeypressTimeOut " + timeout + "\r\n";
+         "DefaultHint " +
+         hint +
+         "\r\n"
+         "KeypressTimeOut " +
+         timeout + "\r\n";
 }
 
 // ---- the cases ---------------------------------------------------------------------------------
@@ -366,10 +382,11 @@ void CaseSettingsSave(Desk& desk, Engine&) {
     CheckSelected(settings, kLayoutLists[3], kCatalogueCount + 2, "Layout4 <Unload Typist>");
     CheckSelected(settings, kDelayList, -1, "KeypressTimeOut 700 is no entry");
     CheckSelected(settings, kHintModeList, -1, "HintMode 2 is no entry");
-    Check(settings.Text(kHintEdit) == L"Lab", std::string("the hint edit box holds ") + Shown(settings.Text(kHintEdit)));
+    Check(settings.Text(kHintEdit) == L"Lab",
+          std::string("the hint edit box holds ") + Shown(settings.Text(kHintEdit)));
     Check(settings.Text(kSwitchKeyButtons[0]) == L"0071" && settings.Text(kSwitchKeyButtons[1]) == L"None",
-          std::string("the switch key buttons read ") + Narrow(settings.Text(kSwitchKeyButtons[0]) + L" " +
-                                                   settings.Text(kSwitchKeyButtons[1])));
+          std::string("the switch key buttons read ") +
+              Narrow(settings.Text(kSwitchKeyButtons[0]) + L" " + settings.Text(kSwitchKeyButtons[1])));
     Check(!settings.Checked(kRunOnStartup), "without a start-up link \"Run on startup\" is clear");
     settings.ExpectLoadCaption(L"Load Now", "without an engine,");
 
@@ -384,9 +401,9 @@ void CaseSettingsSave(Desk& desk, Engine&) {
     settings.WaitEnd();
   }
   // Neither the delay nor the hint mode was chosen: no selection saves 2000 ms and FFFF.
-  CheckConfig(SavedConfig("0071", "Greek.TVL", "<Unassigned>", "Simple Sample.TVL", "<Default layout>", "FFFF", "Gr",
-                          "07D0"),
-              "after Save");
+  CheckConfig(
+      SavedConfig("0071", "Greek.TVL", "<Unassigned>", "Simple Sample.TVL", "<Default layout>", "FFFF", "Gr", "07D0"),
+      "after Save");
   const std::wstring link = StartUpLinkPath();
   const std::wstring target = LinkTarget(link);
   Check(_wcsicmp(target.c_str(), (ProgramFolder() + L"Tarvin.exe").c_str()) == 0,
@@ -409,9 +426,9 @@ void CaseSettingsSave(Desk& desk, Engine&) {
     settings.Click(kSave);
     settings.WaitEnd();
   }
-  CheckConfig(SavedConfig("0071", "Greek.TVL", "<Unassigned>", "Simple Sample.TVL", "<Default layout>", "0001", "Gr",
-                          "012C"),
-              "after the second Save");
+  CheckConfig(
+      SavedConfig("0071", "Greek.TVL", "<Unassigned>", "Simple Sample.TVL", "<Default layout>", "0001", "Gr", "012C"),
+      "after the second Save");
   Check(!FileThere(link), "clearing \"Run on startup\" removed the start-up link");
 }
 
@@ -468,7 +485,8 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
   }
   HWND text = GetDlgItem(reader, kReaderText);
   Check(!IsWindowEnabled(GetDlgItem(reader, IDOK)), "Ok is unavailable before a key was pressed");
-  Check(Settings::Text(text) == L"Press a button to assign", std::string("the reader says ") + Shown(Settings::Text(text)));
+  Check(Settings::Text(text) == L"Press a button to assign",
+        std::string("the reader says ") + Shown(Settings::Text(text)));
   Check(!desk.HotKeyFree(0x0142) && !desk.HotKeyFree(0x0F41), "the reader holds Shift+B and Shift+Ctrl+Alt+Win+A");
   Check(desk.HotKeyFree(0x000D) && desk.HotKeyFree(0x0028), "the reader leaves Enter and Down to the dialog");
 
@@ -478,9 +496,9 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
     const char* name;
     const wchar_t* shown;
   };
-  for (const Capture& c : {Capture{0x0141, "Shift+A", L"Last button pressed: 0141"},
-                           Capture{0x0042, "B", L"Last button pressed: 0042"},
-                           Capture{0x0028, "Down", L"Last button pressed: 0042"}}) {
+  for (const Capture& c :
+       {Capture{0x0141, "Shift+A", L"Last button pressed: 0141"}, Capture{0x0042, "B", L"Last button pressed: 0042"},
+        Capture{0x0028, "Down", L"Last button pressed: 0042"}}) {
     desk.Press(c.key);
     desk.WaitUntil([&] { return Settings::Text(text) == c.shown; });
     desk.Pump(kSettle);
@@ -490,8 +508,8 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
   Check(IsWindowEnabled(GetDlgItem(reader, IDOK)) != 0, "Ok is available once a key was pressed");
   Settings::Click(reader, IDOK);
   if (!desk.WaitUntil([&] { return settings.Find(kReaderTitle) == nullptr; })) Fail("Ok did not close the reader");
-  Check(settings.Text(kSwitchKeyButtons[0]) == L"0042", std::string("switch key 1 now reads ") +
-        Narrow(settings.Text(kSwitchKeyButtons[0])));
+  Check(settings.Text(kSwitchKeyButtons[0]) == L"0042",
+        std::string("switch key 1 now reads ") + Narrow(settings.Text(kSwitchKeyButtons[0])));
   Check(desk.HotKeyFree(0x0142), "the reader let go of every combination");
 
   settings.Click(kSwitchKeyButtons[1]);
@@ -500,18 +518,19 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
     desk.WaitUntil([&] { return IsWindowEnabled(GetDlgItem(reader, IDOK)) != 0; });
     Settings::Click(reader, IDCANCEL);
     desk.WaitUntil([&] { return settings.Find(kReaderTitle) == nullptr; });
-    Check(settings.Text(kSwitchKeyButtons[1]) == L"None", std::string("after Cancel switch key 2 still reads ") +
-          Narrow(settings.Text(kSwitchKeyButtons[1])));
+    Check(settings.Text(kSwitchKeyButtons[1]) == L"None",
+          std::string("after Cancel switch key 2 still reads ") + Narrow(settings.Text(kSwitchKeyButtons[1])));
   } else {
     Fail("the second switch key button did not open the reader");
   }
 
   settings.Click(kSave);
-  desk.ExpectBox(kResetTitle, L"Soft-reset required to restore keyboard handlers broken by Switch Key reader\r\nDo it now?");
+  desk.ExpectBox(kResetTitle,
+                 L"Soft-reset required to restore keyboard handlers broken by Switch Key reader\r\nDo it now?");
   settings.WaitEnd();
   const std::string cfg = ReadFileBytes(ConfigPath());
-  Check(cfg.find("\r\nSwitchKey 0042\r\n") != std::string::npos, std::string("Save stored the captured switch key:\n") +
-        Bytes(cfg));
+  Check(cfg.find("\r\nSwitchKey 0042\r\n") != std::string::npos,
+        std::string("Save stored the captured switch key:\n") + Bytes(cfg));
   // The engine reloads: Shift+A is caught again, and B is its switch key now.
   const bool reloaded = desk.WaitUntil([&] { return !desk.HotKeyFree(0x0141) && !desk.HotKeyFree(0x0042); });
   Check(reloaded, "after the settings the engine holds Shift+A and its new switch key B again");
