@@ -44,7 +44,7 @@ const ListMessages* MessagesOf(plat::Window list) {
 HWND NewControl(plat::Window dialog, const wchar_t* className, DWORD style, int controlId, int x, int y, int width,
                 int height) {
   HWND parent = Hwnd(dialog);
-  if (parent == nullptr || !::IsWindow(parent)) return nullptr;
+  if (parent == nullptr || !::IsWindow(parent) || !OfThisProgram(parent)) return nullptr;
   HWND hwnd = ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(controlId)), Instance(), nullptr);
   if (hwnd != nullptr) ::SendMessageW(hwnd, WM_SETFONT, ::SendMessageW(parent, WM_GETFONT, 0, 0), FALSE);

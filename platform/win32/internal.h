@@ -38,6 +38,9 @@ bool CopyOut(WChar* buffer, size_t capacity, const wchar_t* source);
 bool CodePageToWide(UINT codePage, const char* source, WChar* buffer, size_t capacity);
 bool WideToCodePage(UINT codePage, const WChar* source, char* buffer, size_t capacity);
 
+// A window of this very program: children go only inside those.
+bool OfThisProgram(HWND hwnd);
+
 // A system library by name, from the system folder only: a library of that name dropped beside
 // the program must not run inside it. nullptr when the system lacks it.
 HMODULE LoadSystemLibrary(const wchar_t* name);

@@ -81,12 +81,12 @@ LRESULT CALLBACK Trampoline(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 bool NeverActivated(HWND hwnd) { return (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0; }
 
+}  // namespace
+
 bool OfThisProgram(HWND hwnd) {
   DWORD process = 0;
   return ::GetWindowThreadProcessId(hwnd, &process) != 0 && process == ::GetCurrentProcessId();
 }
-
-}  // namespace
 
 }  // namespace win32
 

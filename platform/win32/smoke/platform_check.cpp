@@ -451,6 +451,9 @@ void CheckControls() {
   plat::Window combo = plat::NewChoiceList(parent, 2000, plat::ChoiceListStyle::SortedDropDown, 5, 5, 10, 165);
   plat::Window list = plat::NewChoiceList(parent, 2001, plat::ChoiceListStyle::PlainList, 5, 5, 75, 29);
   Check(combo != nullptr && list != nullptr && plat::ChildWindow(parent, 2000) == combo, "choice lists are children");
+  Check(plat::NewChoiceList(win32::ToWindow(::GetDesktopWindow()), 2002, plat::ChoiceListStyle::PlainList, 0, 0, 9,
+                            9) == nullptr,
+        "no list inside another program's window");
   const char16_t* texts[] = {u"Zulu", u"Alpha", u"<Default layout>", u"Mike", u"alpha two"};
   for (uintptr_t i = 0; i < 5; ++i) {
     Check(plat::SetChoiceData(combo, plat::AddChoice(combo, texts[i]), 10 + i), "an entry with its item data");

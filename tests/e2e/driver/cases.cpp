@@ -4,10 +4,13 @@
 #include "tests/e2e/driver/cases.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/driver/desk.h"
+#include "tests/e2e/driver/settings_cases.h"
 
 namespace e2e {
 
@@ -302,11 +305,6 @@ void CaseStartFailure(Desk& desk, Engine& engine) {
   if (engine.Window() != nullptr) Fail("the engine's window is still there");
 }
 
-struct Case {
-  const char* name;
-  void (*run)(Desk&, Engine&);
-};
-
 constexpr Case kCases[] = {
     {"shift_a", CaseShiftA},
     {"multipress", CaseMultiPress},
@@ -322,19 +320,23 @@ constexpr Case kCases[] = {
 }  // namespace
 
 bool RunCase(const std::string& name) {
-  for (const Case& c : kCases) {
-    if (name != c.name) continue;
-    Desk desk;
-    Engine engine(desk);
-    c.run(desk, engine);
-    EndSession(desk, engine);
-    return true;
+  using Table = std::pair<const Case*, size_t>;
+  for (const auto& [cases, count] : {Table{kCases, std::size(kCases)}, Table{kSettingsCases, kSettingsCaseCount}}) {
+    for (size_t i = 0; i < count; ++i) {
+      if (name != cases[i].name) continue;
+      Desk desk;
+      Engine engine(desk);
+      cases[i].run(desk, engine);
+      EndSession(desk, engine);
+      return true;
+    }
   }
   return false;
 }
 
 void ListCases() {
   for (const Case& c : kCases) std::printf("  %s\n", c.name);
+  for (size_t i = 0; i < kSettingsCaseCount; ++i) std::printf("  %s\n", kSettingsCases[i].name);
 }
 
 }  // namespace e2e

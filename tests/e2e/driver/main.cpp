@@ -13,7 +13,6 @@
 
 #include "tests/e2e/driver/cases.h"
 #include "tests/e2e/driver/desk.h"
-#include "tests/e2e/driver/settings_cases.h"
 
 namespace {
 
@@ -33,7 +32,6 @@ int WriteExecMarker() {
 int Usage() {
   std::printf("usage: e2e-driver CASE | e2e-driver latency [KEYS] [INTERVAL_MS]\ncases:\n");
   e2e::ListCases();
-  e2e::ListSettingsCases();
   return 2;
 }
 
@@ -48,7 +46,7 @@ int wmain(int argc, wchar_t** argv) {
     const int interval = argc > 3 ? _wtoi(argv[3]) : 30;
     if (keys <= 0 || interval <= 0) return Usage();
     e2e::RunLatency(keys, interval);
-  } else if (!e2e::RunCase(mode) && !e2e::RunSettingsCase(mode)) {
+  } else if (!e2e::RunCase(mode)) {
     return Usage();
   }
   std::printf(e2e::AnyFailed() ? "FAILED\n" : "PASSED\n");

@@ -8,9 +8,11 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "settings/control_ids.h"
 #include "tests/e2e/driver/desk.h"
 
 namespace e2e {
@@ -21,19 +23,6 @@ constexpr wchar_t kSettingsTitle[] = L"Tarvin Settings";
 constexpr wchar_t kReaderTitle[] = L"Hot Key Reader";
 constexpr wchar_t kResetTitle[] = L"Reset required";
 constexpr wchar_t kDialogClass[] = L"#32770";
-
-// The settings dialog's controls.
-constexpr int kLayoutLists[4] = {2000, 2001, 2002, 2003};
-constexpr int kHintModeList = 2004;
-constexpr int kDelayList = 2005;
-constexpr int kHintEdit = 1035;
-constexpr int kSwitchKeyButtons[4] = {1030, 1031, 1032, 1033};
-constexpr int kRunOnStartup = 1018;
-constexpr int kLoadUnload = 1019;
-constexpr int kSave = 1024;
-// The reader's.
-constexpr int kReaderUnassign = 1017;
-constexpr int kReaderText = 1016;
 
 // The engine watch looks every 61 ticks of 50 ms; a caption follows within that and a margin.
 constexpr DWORD kEngineWatchPatience = 3050 + 2000;
@@ -232,8 +221,8 @@ class Settings {
   // Waits for the load button's caption, which the engine watch sets about every three seconds,
   // and checks it.
   void ExpectLoadCaption(const std::wstring& caption, const char* when) {
-    desk_.WaitUntil([&] { return Text(kLoadUnload) == caption; }, kEngineWatchPatience);
-    const std::wstring seen = Text(kLoadUnload);
+    desk_.WaitUntil([&] { return Text(kLoadUnloadId) == caption; }, kEngineWatchPatience);
+    const std::wstring seen = Text(kLoadUnloadId);
     Check(seen == caption, std::string(when) + " the load button reads " + Narrow(seen));
   }
 
@@ -268,7 +257,7 @@ LRESULT DataOf(const std::vector<Entry>& entries, const wchar_t* text) {
 // values, all in the sorted order of the platform's combo box; item data as the dialog numbers them.
 bool CheckLayoutLists(const Settings& settings) {
   bool ok = true;
-  const std::vector<Entry> first = settings.Entries(kLayoutLists[0]);
+  const std::vector<Entry> first = settings.Entries(kLayoutListIds[0]);
   std::vector<LRESULT> seen;
   for (const Layout& layout : kLayouts) {
     const LRESULT data = DataOf(first, layout.name);
@@ -291,7 +280,7 @@ bool CheckLayoutLists(const Settings& settings) {
       expected.push_back({L"<Unload Typist>", kCatalogueCount + 2});
     }
     for (const Layout& layout : kLayouts) expected.push_back({layout.name, DataOf(first, layout.name)});
-    const std::vector<Entry> entries = settings.Entries(kLayoutLists[slot]);
+    const std::vector<Entry> entries = settings.Entries(kLayoutListIds[slot]);
     bool same = entries.size() == expected.size();
     std::string shown;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -329,38 +318,29 @@ void CheckConfig(const std::string& expected, const char* what) {
   }
 }
 
+// Tarvin.cfg as Save writes it, CR LF after every line.
 std::string SavedConfig(const std::string& switchKeys, const std::string& layout1, const std::string& layout2,
                         const std::string& layout3, const std::string& layout4, const std::string& hintMode,
                         const std::string& hint, const std::string& timeout) {
-  return "; Tarvin Typist configuration file\r\n"
-         "; Copyright (C) Tarvin Typist developers\r\n"
-         "\r\n"
-         "SwitchKey " +
-         switchKeys +
-         "\r\n"
-         "Layout1 " +
-         layout1 +
-         "\r\n"
-         "Layout2 " +
-         layout2 +
-         "\r\n"
-         "Layout3 " +
-         layout3 +
-         "\r\n"
-         "Layout4 " +
-         layout4 +
-         "\r\n"
-         "HintMode " +
-         hintMode +
-         "\r\n"
-         ";HintPos: 0 - top(left); 1 - center; 2 - bottom(right)\r\n"
-         "HintPos 0202\r\n"
-         "HintFontSize 000F\r\n"
-         "DefaultHint " +
-         hint +
-         "\r\n"
-         "KeypressTimeOut " +
-         timeout + "\r\n";
+  const std::string lines[] = {
+      "; Tarvin Typist configuration file",
+      "; Copyright (C) Tarvin Typist developers",
+      "",
+      "SwitchKey " + switchKeys,
+      "Layout1 " + layout1,
+      "Layout2 " + layout2,
+      "Layout3 " + layout3,
+      "Layout4 " + layout4,
+      "HintMode " + hintMode,
+      ";HintPos: 0 - top(left); 1 - center; 2 - bottom(right)",
+      "HintPos 0202",
+      "HintFontSize 000F",
+      "DefaultHint " + hint,
+      "KeypressTimeOut " + timeout,
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
 }
 
 // ---- the cases ---------------------------------------------------------------------------------
@@ -374,30 +354,30 @@ void CaseSettingsSave(Desk& desk, Engine&) {
     Settings settings(desk);
     if (!settings.Open()) return;
     CheckLayoutLists(settings);
-    first = settings.Entries(kLayoutLists[0]);
+    first = settings.Entries(kLayoutListIds[0]);
     const LRESULT lab = DataOf(first, L"E2E Lab");
-    CheckSelected(settings, kLayoutLists[0], lab, "Layout1 \"lab.tvl\" matches Lab.TVL whatever the case");
-    CheckSelected(settings, kLayoutLists[1], 0, "Layout2 naming a missing file shows <Default layout>");
-    CheckSelected(settings, kLayoutLists[2], 0, "Layout3 \"<unassigned>\" is no special value");
-    CheckSelected(settings, kLayoutLists[3], kCatalogueCount + 2, "Layout4 <Unload Typist>");
-    CheckSelected(settings, kDelayList, -1, "KeypressTimeOut 700 is no entry");
-    CheckSelected(settings, kHintModeList, -1, "HintMode 2 is no entry");
-    Check(settings.Text(kHintEdit) == L"Lab",
-          std::string("the hint edit box holds ") + Shown(settings.Text(kHintEdit)));
-    Check(settings.Text(kSwitchKeyButtons[0]) == L"0071" && settings.Text(kSwitchKeyButtons[1]) == L"None",
+    CheckSelected(settings, kLayoutListIds[0], lab, "Layout1 \"lab.tvl\" matches Lab.TVL whatever the case");
+    CheckSelected(settings, kLayoutListIds[1], 0, "Layout2 naming a missing file shows <Default layout>");
+    CheckSelected(settings, kLayoutListIds[2], 0, "Layout3 \"<unassigned>\" is no special value");
+    CheckSelected(settings, kLayoutListIds[3], kCatalogueCount + 2, "Layout4 <Unload Typist>");
+    CheckSelected(settings, kDelayListId, -1, "KeypressTimeOut 700 is no entry");
+    CheckSelected(settings, kHintModeListId, -1, "HintMode 2 is no entry");
+    Check(settings.Text(kHintEditId) == L"Lab",
+          std::string("the hint edit box holds ") + Shown(settings.Text(kHintEditId)));
+    Check(settings.Text(kSwitchKeyIds[0]) == L"0071" && settings.Text(kSwitchKeyIds[1]) == L"None",
           std::string("the switch key buttons read ") +
-              Narrow(settings.Text(kSwitchKeyButtons[0]) + L" " + settings.Text(kSwitchKeyButtons[1])));
-    Check(!settings.Checked(kRunOnStartup), "without a start-up link \"Run on startup\" is clear");
+              Narrow(settings.Text(kSwitchKeyIds[0]) + L" " + settings.Text(kSwitchKeyIds[1])));
+    Check(!settings.Checked(kRunOnStartupId), "without a start-up link \"Run on startup\" is clear");
     settings.ExpectLoadCaption(L"Load Now", "without an engine,");
 
-    settings.Choose(kLayoutLists[0], DataOf(first, L"E2E Greek"));
-    settings.Choose(kLayoutLists[1], kCatalogueCount + 1);
-    settings.Choose(kLayoutLists[2], DataOf(first, L"Simple Sample"));
-    settings.Choose(kLayoutLists[3], 0);
-    settings.Type(kHintEdit, L"Gr");
-    settings.Click(kRunOnStartup);
-    desk.WaitUntil([&] { return settings.Checked(kRunOnStartup); });
-    settings.Click(kSave);
+    settings.Choose(kLayoutListIds[0], DataOf(first, L"E2E Greek"));
+    settings.Choose(kLayoutListIds[1], kCatalogueCount + 1);
+    settings.Choose(kLayoutListIds[2], DataOf(first, L"Simple Sample"));
+    settings.Choose(kLayoutListIds[3], 0);
+    settings.Type(kHintEditId, L"Gr");
+    settings.Click(kRunOnStartupId);
+    desk.WaitUntil([&] { return settings.Checked(kRunOnStartupId); });
+    settings.Click(kSaveId);
     settings.WaitEnd();
   }
   // Neither the delay nor the hint mode was chosen: no selection saves 2000 ms and FFFF.
@@ -412,18 +392,18 @@ void CaseSettingsSave(Desk& desk, Engine&) {
   {
     Settings settings(desk);
     if (!settings.Open()) return;
-    CheckSelected(settings, kLayoutLists[0], DataOf(first, L"E2E Greek"), "read back");
-    CheckSelected(settings, kLayoutLists[1], kCatalogueCount + 1, "read back");
-    CheckSelected(settings, kLayoutLists[2], DataOf(first, L"Simple Sample"), "read back");
-    CheckSelected(settings, kLayoutLists[3], 0, "read back");
-    CheckSelected(settings, kDelayList, 2000, "read back");
-    CheckSelected(settings, kHintModeList, -1, "read back (FFFF is no entry either)");
-    Check(settings.Checked(kRunOnStartup), "with the start-up link \"Run on startup\" is ticked");
-    settings.Choose(kDelayList, 300);
-    settings.Choose(kHintModeList, 1);
-    settings.Click(kRunOnStartup);
-    desk.WaitUntil([&] { return !settings.Checked(kRunOnStartup); });
-    settings.Click(kSave);
+    CheckSelected(settings, kLayoutListIds[0], DataOf(first, L"E2E Greek"), "read back");
+    CheckSelected(settings, kLayoutListIds[1], kCatalogueCount + 1, "read back");
+    CheckSelected(settings, kLayoutListIds[2], DataOf(first, L"Simple Sample"), "read back");
+    CheckSelected(settings, kLayoutListIds[3], 0, "read back");
+    CheckSelected(settings, kDelayListId, 2000, "read back");
+    CheckSelected(settings, kHintModeListId, -1, "read back (FFFF is no entry either)");
+    Check(settings.Checked(kRunOnStartupId), "with the start-up link \"Run on startup\" is ticked");
+    settings.Choose(kDelayListId, 300);
+    settings.Choose(kHintModeListId, 1);
+    settings.Click(kRunOnStartupId);
+    desk.WaitUntil([&] { return !settings.Checked(kRunOnStartupId); });
+    settings.Click(kSaveId);
     settings.WaitEnd();
   }
   CheckConfig(
@@ -440,12 +420,12 @@ void CaseSettingsCancel(Desk& desk, Engine&) {
   for (const char* way : {"Cancel", "the close button"}) {
     Settings settings(desk);
     if (!settings.Open()) return;
-    const std::vector<Entry> first = settings.Entries(kLayoutLists[0]);
-    settings.Choose(kLayoutLists[0], DataOf(first, L"E2E Greek"));
-    settings.Choose(kDelayList, 1500);
-    settings.Type(kHintEdit, L"Changed");
-    settings.Click(kRunOnStartup);
-    desk.WaitUntil([&] { return settings.Checked(kRunOnStartup); });
+    const std::vector<Entry> first = settings.Entries(kLayoutListIds[0]);
+    settings.Choose(kLayoutListIds[0], DataOf(first, L"E2E Greek"));
+    settings.Choose(kDelayListId, 1500);
+    settings.Type(kHintEditId, L"Changed");
+    settings.Click(kRunOnStartupId);
+    desk.WaitUntil([&] { return settings.Checked(kRunOnStartupId); });
     if (std::string(way) == "Cancel") {
       // The dialog's Cancel is the command the Esc key gives.
       PostMessageW(settings.Dialog(), WM_COMMAND, IDCANCEL, 0);
@@ -477,13 +457,13 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
   Check(released, "the engine gave Shift+A back while the settings run");
   settings.ExpectLoadCaption(L"Unload Now", "with the engine running,");
 
-  settings.Click(kSwitchKeyButtons[0]);
+  settings.Click(kSwitchKeyIds[0]);
   HWND reader = nullptr;
   if (!desk.WaitUntil([&] { return (reader = settings.Find(kReaderTitle)) != nullptr; })) {
     Fail("the switch key button did not open the \"Hot Key Reader\"");
     return;
   }
-  HWND text = GetDlgItem(reader, kReaderText);
+  HWND text = GetDlgItem(reader, kReaderTextId);
   Check(!IsWindowEnabled(GetDlgItem(reader, IDOK)), "Ok is unavailable before a key was pressed");
   Check(Settings::Text(text) == L"Press a button to assign",
         std::string("the reader says ") + Shown(Settings::Text(text)));
@@ -508,23 +488,23 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
   Check(IsWindowEnabled(GetDlgItem(reader, IDOK)) != 0, "Ok is available once a key was pressed");
   Settings::Click(reader, IDOK);
   if (!desk.WaitUntil([&] { return settings.Find(kReaderTitle) == nullptr; })) Fail("Ok did not close the reader");
-  Check(settings.Text(kSwitchKeyButtons[0]) == L"0042",
-        std::string("switch key 1 now reads ") + Narrow(settings.Text(kSwitchKeyButtons[0])));
+  Check(settings.Text(kSwitchKeyIds[0]) == L"0042",
+        std::string("switch key 1 now reads ") + Narrow(settings.Text(kSwitchKeyIds[0])));
   Check(desk.HotKeyFree(0x0142), "the reader let go of every combination");
 
-  settings.Click(kSwitchKeyButtons[1]);
+  settings.Click(kSwitchKeyIds[1]);
   if (desk.WaitUntil([&] { return (reader = settings.Find(kReaderTitle)) != nullptr; })) {
     desk.Press(0x0143);
     desk.WaitUntil([&] { return IsWindowEnabled(GetDlgItem(reader, IDOK)) != 0; });
     Settings::Click(reader, IDCANCEL);
     desk.WaitUntil([&] { return settings.Find(kReaderTitle) == nullptr; });
-    Check(settings.Text(kSwitchKeyButtons[1]) == L"None",
-          std::string("after Cancel switch key 2 still reads ") + Narrow(settings.Text(kSwitchKeyButtons[1])));
+    Check(settings.Text(kSwitchKeyIds[1]) == L"None",
+          std::string("after Cancel switch key 2 still reads ") + Narrow(settings.Text(kSwitchKeyIds[1])));
   } else {
     Fail("the second switch key button did not open the reader");
   }
 
-  settings.Click(kSave);
+  settings.Click(kSaveId);
   desk.ExpectBox(kResetTitle,
                  L"Soft-reset required to restore keyboard handlers broken by Switch Key reader\r\nDo it now?");
   settings.WaitEnd();
@@ -546,7 +526,7 @@ void CaseSettingsLoadUnload(Desk& desk, Engine&) {
   settings.ExpectLoadCaption(L"Load Now", "without an engine,");
   auto engineWindow = [] { return FindWindowW(Wide(kEngineClass), Wide(kEngineTitle)); };
 
-  settings.Click(kLoadUnload);
+  settings.Click(kLoadUnloadId);
   HWND window = nullptr;
   if (!desk.WaitUntil([&] { return (window = engineWindow()) != nullptr; })) {
     Fail("\"Load Now\" did not start Tarvin.exe");
@@ -558,7 +538,7 @@ void CaseSettingsLoadUnload(Desk& desk, Engine&) {
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   settings.ExpectLoadCaption(L"Unload Now", "once the engine runs,");
 
-  settings.Click(kLoadUnload);
+  settings.Click(kLoadUnloadId);
   if (process != nullptr && desk.WaitUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; })) {
     DWORD code = 0;
     GetExitCodeProcess(process, &code);
@@ -574,34 +554,14 @@ void CaseSettingsLoadUnload(Desk& desk, Engine&) {
   CheckConfig(before, "after loading, unloading and Cancel");
 }
 
-struct Case {
-  const char* name;
-  void (*run)(Desk&, Engine&);
-};
+}  // namespace
 
-constexpr Case kSettingsCases[] = {
+const Case kSettingsCases[] = {
     {"settings_save", CaseSettingsSave},
     {"settings_cancel", CaseSettingsCancel},
     {"settings_switch_key", CaseSettingsSwitchKey},
     {"settings_load_unload", CaseSettingsLoadUnload},
 };
-
-}  // namespace
-
-bool RunSettingsCase(const std::string& name) {
-  for (const Case& c : kSettingsCases) {
-    if (name != c.name) continue;
-    Desk desk;
-    Engine engine(desk);
-    c.run(desk, engine);
-    EndSession(desk, engine);
-    return true;
-  }
-  return false;
-}
-
-void ListSettingsCases() {
-  for (const Case& c : kSettingsCases) std::printf("  %s\n", c.name);
-}
+const size_t kSettingsCaseCount = std::size(kSettingsCases);
 
 }  // namespace e2e

@@ -1,12 +1,13 @@
 // The settings utility's end-to-end cases.
 #pragma once
 
-#include <string>
+#include <cstddef>
+
+#include "tests/e2e/driver/cases.h"
 
 namespace e2e {
 
-// False when there is no settings case of that name.
-bool RunSettingsCase(const std::string& name);
-void ListSettingsCases();
+extern const Case kSettingsCases[];
+extern const size_t kSettingsCaseCount;
 
 }  // namespace e2e
