@@ -26,6 +26,11 @@ inline constexpr char16_t kOrnitapClass[] = u"OrnitapWndClass";
 inline constexpr char16_t kOrnitapTitle[] = u"Ornitap Window";
 constexpr uint32_t MsgOrnitapAction = 3037;
 
+// The scan code viewer's window, which a second start of the viewer brings to the front.
+inline constexpr char16_t kScanClass[] = u"TarvinScanClass";
+inline constexpr char16_t kScanTitle[] = u"Tarvin Scan";
+
 // The programs' files in the program folder.
 inline constexpr char16_t kEngineProgram[] = u"Tarvin.exe";
 inline constexpr char16_t kSettingsProgram[] = u"TarvinSettings.exe";
+inline constexpr char16_t kScanProgram[] = u"TarvinScan.exe";

@@ -38,7 +38,15 @@ constexpr int kIdCancel = 2;
 constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
-// A modal message box with no owner; returns the button chosen (kIdOk ...).
-int ShowMessageBox(const WChar* text, const WChar* title, uint32_t flags);
+// A modal message box; returns the button chosen (kIdOk ...). An owner window takes no input of
+// the user's while its box is open.
+int ShowMessageBox(const WChar* text, const WChar* title, uint32_t flags, Window owner = nullptr);
+
+// A program's menu (resource `menuId`: its pop-ups) put where the user reaches it. Where the
+// optional shell library is present it is the shell's menu bar along the bottom of the screen,
+// which the window must make room for (Shell). A desktop, which has no such bar, shows the menu
+// inside the window's frame (InWindow). None: neither could be made.
+enum class MenuBar : uint8_t { None, Shell, InWindow };
+MenuBar ShowMenuBar(Window window, int menuId);
 
 }  // namespace plat

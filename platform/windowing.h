@@ -21,6 +21,8 @@ struct Message {
 // Window messages whose numbers the programs share with the platform.
 constexpr uint32_t kWmCreate = 1;
 constexpr uint32_t kWmDestroy = 2;
+constexpr uint32_t kWmActivate = 6;  // wParam kWaInactive: the window is losing the foreground
+constexpr uintptr_t kWaInactive = 0;
 constexpr uint32_t kWmPaint = 15;
 constexpr uint32_t kWmClose = 16;
 constexpr uint32_t kWmQuit = 18;
@@ -39,9 +41,12 @@ enum WindowTrait : uint32_t {
   kWindowTopmost = 1u << 2,         // above every window that is not topmost
   kWindowNeverActivated = 1u << 3,  // comes to the front without taking the foreground or the focus
   kWindowNoAnimation = 1u << 4,     // appears without the shell's animation, where it has one
+  // A program's main window as the platform frames one: a desktop gives it a caption, the close
+  // box and a sizing border; a handheld shows it plainly, filling the screen at the default place.
+  kWindowAppFrame = 1u << 5,
 };
 constexpr uint32_t kAllWindowTraits =
-    kWindowVisible | kWindowBorder | kWindowTopmost | kWindowNeverActivated | kWindowNoAnimation;
+    kWindowVisible | kWindowBorder | kWindowTopmost | kWindowNeverActivated | kWindowNoAnimation | kWindowAppFrame;
 
 // A position or size that the platform chooses.
 constexpr int kDefaultPlace = INT_MIN;

@@ -231,7 +231,15 @@ bool GetSystemFontPixels(uint32_t* pixels) {
   return true;
 }
 
-int ShowMessageBox(const WChar* text, const WChar* title, uint32_t flags) {
+// The shell's menu bar comes with the optional shell library, which a plain Windows CE device
+// lacks; the device shows no menu any other way.
+MenuBar ShowMenuBar(Window window, int) {
+  if (D().Win(window) == nullptr) return MenuBar::None;
+  return D().Options().deviceKind == sim::DeviceKind::WindowsCE ? MenuBar::None : MenuBar::Shell;
+}
+
+// The box blocks its program whoever owns it; an owner changes nothing the simulator shows.
+int ShowMessageBox(const WChar* text, const WChar* title, uint32_t flags, Window) {
   return D().ShowMessageBox(text, title, flags);
 }
 

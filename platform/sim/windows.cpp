@@ -64,6 +64,13 @@ plat::Window SimDevice::CreateWindowRec(const plat::WindowSpec& spec) {
   rec.y = spec.y;
   rec.width = spec.width;
   rec.height = spec.height;
+  // A main window at the default place fills the screen, as the handheld shows one.
+  if (spec.parent == nullptr && (spec.traits & plat::kWindowAppFrame) != 0) {
+    if (rec.x == plat::kDefaultPlace) rec.x = 0;
+    if (rec.y == plat::kDefaultPlace) rec.y = 0;
+    if (rec.width == plat::kDefaultPlace) rec.width = options_.screenWidth;
+    if (rec.height == plat::kDefaultPlace) rec.height = options_.screenHeight;
+  }
   rec.visible = visible;
   rec.invalid = visible;
   windows_.push_back(std::move(rec));

@@ -30,19 +30,7 @@ struct ShellDialogInfo {
   HWND dialog;
   DWORD flags;
 };
-struct ShellMenuBarInfo {
-  DWORD size;
-  HWND parent;
-  DWORD flags;
-  UINT toolBarId;
-  HINSTANCE resources;
-  int bitmapId;
-  int bitmapCount;
-  HWND menuBar;
-  COLORREF background;
-};
 using SHInitDialogProc = BOOL(WINAPI*)(ShellDialogInfo* info);
-using SHCreateMenuBarProc = BOOL(WINAPI*)(ShellMenuBarInfo* info);
 constexpr DWORD kInitDialogFlagsMask = 0x0001;  // SHIDIM_FLAGS
 // Done button, full screen, input panel lowered.
 constexpr DWORD kDoneFullScreenSipDown = 0x0001 | 0x0004 | 0x0008;

@@ -45,6 +45,20 @@ bool OfThisProgram(HWND hwnd);
 // the program must not run inside it. nullptr when the system lacks it.
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
+// The handheld shell's menu bar (aygshell's SHCreateMenuBar), looked up by name where it exists.
+struct ShellMenuBarInfo {
+  DWORD size;
+  HWND parent;
+  DWORD flags;
+  UINT toolBarId;  // the menu bar resource
+  HINSTANCE resources;
+  int bitmapId;
+  int bitmapCount;
+  HWND menuBar;
+  COLORREF background;
+};
+using SHCreateMenuBarProc = BOOL(WINAPI*)(ShellMenuBarInfo* info);
+
 // The module the backend is linked into, the program's or a library's: its resources and window
 // classes belong to it. The module's entry point records it.
 HINSTANCE Instance();

@@ -82,8 +82,36 @@ void FreeMenu(Menu menu) {
   if (menu != nullptr) ::DestroyMenu(win32::Hmenu(menu));
 }
 
-int ShowMessageBox(const WChar* text, const WChar* title, uint32_t flags) {
-  return ::MessageBoxW(nullptr, text != nullptr ? W(text) : L"", title != nullptr ? W(title) : L"", flags);
+int ShowMessageBox(const WChar* text, const WChar* title, uint32_t flags, Window owner) {
+  return ::MessageBoxW(win32::Hwnd(owner), text != nullptr ? W(text) : L"", title != nullptr ? W(title) : L"", flags);
+}
+
+// The handheld shell's menu bar, looked up by name; a desktop has none and shows the menu in the
+// window's frame instead, so that the user still reaches its commands.
+MenuBar ShowMenuBar(Window window, int menuId) {
+  if (window == nullptr) return MenuBar::None;
+  if (HMODULE shell = win32::LoadSystemLibrary(L"aygshell.dll")) {
+    auto create = reinterpret_cast<win32::SHCreateMenuBarProc>(
+        reinterpret_cast<void*>(::GetProcAddress(shell, "SHCreateMenuBar")));
+    bool made = false;
+    if (create != nullptr) {
+      win32::ShellMenuBarInfo bar{};
+      bar.size = sizeof bar;
+      bar.parent = win32::Hwnd(window);
+      bar.toolBarId = static_cast<UINT>(menuId);
+      bar.resources = win32::Instance();
+      made = create(&bar) != 0;
+    }
+    ::FreeLibrary(shell);
+    return made ? MenuBar::Shell : MenuBar::None;
+  }
+  HMENU menu = ::LoadMenuW(win32::Instance(), MAKEINTRESOURCEW(menuId));
+  if (menu == nullptr) return MenuBar::None;
+  if (!::SetMenu(win32::Hwnd(window), menu)) {
+    ::DestroyMenu(menu);
+    return MenuBar::None;
+  }
+  return MenuBar::InWindow;
 }
 
 }  // namespace plat

@@ -36,7 +36,7 @@ struct TraitStyle {
 constexpr TraitStyle kTraitStyles[] = {
     {plat::kWindowVisible, WS_VISIBLE, 0},    {plat::kWindowBorder, WS_BORDER, 0},
     {plat::kWindowTopmost, 0, WS_EX_TOPMOST}, {plat::kWindowNeverActivated, 0, WS_EX_NOACTIVATE},
-    {plat::kWindowNoAnimation, 0, 0},
+    {plat::kWindowNoAnimation, 0, 0},         {plat::kWindowAppFrame, WS_OVERLAPPEDWINDOW, 0},
 };
 
 constexpr uint32_t KnownTraits() {
@@ -133,7 +133,8 @@ bool UnregisterWindowClass(const WChar* className) {
 }
 
 // On the desktop a top-level window without WS_POPUP is an overlapped window and always gets a
-// caption; the device draws none unless asked, so our top-level windows are popups. A child lives
+// caption; the device draws none unless asked, so our top-level windows are popups, but for a
+// program's main window, which the desktop frames as it frames every program's. A child lives
 // inside a window of its own program and carries its control id where Win32 keeps it.
 Window NewWindow(const WindowSpec& spec) {
   if (spec.className == nullptr || (spec.traits & ~win32::KnownTraits()) != 0) return nullptr;
@@ -151,7 +152,7 @@ Window NewWindow(const WindowSpec& spec) {
     if (!::IsWindow(parent) || !win32::OfThisProgram(parent)) return nullptr;
     style |= WS_CHILD;
     id = reinterpret_cast<HMENU>(static_cast<intptr_t>(spec.controlId));
-  } else {
+  } else if ((spec.traits & plat::kWindowAppFrame) == 0) {
     style |= WS_POPUP;
   }
   HWND hwnd = ::CreateWindowExW(exStyle, W(spec.className), spec.title != nullptr ? W(spec.title) : L"", style,

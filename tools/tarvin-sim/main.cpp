@@ -36,16 +36,18 @@ demo that types Russian text). The log of what happens goes to standard output.
 The device
   Its program folder PATH (default \Program Files\Tarvin) starts as a copy of DIR (default: a
   bundled folder with the sample layouts, a Tarvin.cfg that selects "Russian Default.TVL" as
-  Layout1, and the program files Tarvin.exe and TarvinSettings.exe); DIR itself is never changed.
+  Layout1, and the program files Tarvin.exe, TarvinSettings.exe and TarvinScan.exe); DIR itself
+  is never changed.
   CP is the device's ANSI code page, in which layout and configuration files are read (default
   1252). KIND is smartphone, pocketpc or windowsce (default): what the device answers when a
   program asks its kind; on a smartphone or a pocketpc the shell makes dialogs full screen with a
-  Done button (id 1). Each --storage-card PATH names a first-level folder such as "\Storage Card"
+  Done button (id 1) and gives a program's main window a menu bar at the bottom of the screen. Each --storage-card PATH names a first-level folder such as "\Storage Card"
   that exists and carries the mark of a mounted volume; PATH may lie inside one. The start-up
   folder \Windows\StartUp exists. A window of class "SimEdit", title "Document", is in front and
   has the keyboard focus. At time 0 the engine Tarvin.exe of the program folder is started as the
-  device's start-up starts it. The program folder's Tarvin.exe is the engine and its
-  TarvinSettings.exe the settings utility, wherever they are started from.
+  device's start-up starts it. The program folder's Tarvin.exe is the engine, its
+  TarvinSettings.exe the settings utility and its TarvinScan.exe the scan code viewer, wherever
+  they are started from.
   With --keep OUT, the device's whole file system is copied into the folder OUT at the end (made
   when missing), so that its files can be read byte for byte.
   Starting a path that names a file on the device (the files of DIR, and \Windows\notes.exe,
@@ -89,7 +91,7 @@ The script
                                default button at the same time. Answers are used in order; one
                                left over at the end does nothing
     run NAME                   the user starts the program NAME of the program folder
-                               (TarvinSettings.exe, Tarvin.exe) from its shortcut
+                               (TarvinSettings.exe, TarvinScan.exe, Tarvin.exe) from its shortcut
     click "TITLE" ID           the user clicks button or check box ID (decimal) in the window or
                                dialog titled TITLE (the newest one with that title); a check box
                                ticks or clears. On a dialog, ID 2 without such a control is the
@@ -131,8 +133,8 @@ The log
     hotkey XXXX MODS XX                (after hotkeys) hot key id, modifiers in decimal (1 Alt,
                                        2 Ctrl, 4 Shift, 8 Win), key code; in order of id
     exit CODE                          an engine program ended with that exit code
-    exit "NAME" CODE                   another program of the product (TarvinSettings.exe) ended
-                                       with that exit code
+    exit "NAME" CODE                   another program of the product (TarvinSettings.exe,
+                                       TarvinScan.exe) ended with that exit code
     window "TITLE" open | window "TITLE" closed
                                        a top-level window or dialog of a program other than the
                                        engine shown, or hidden, removed or ended

@@ -8,6 +8,7 @@
 #include "engine/engine_state.h"
 #include "platform/platform.h"
 #include "platform/wtext.h"
+#include "scanviewer/scan_main.h"
 #include "settings/settings_main.h"
 #include "tools/common/terminal_text.h"
 
@@ -24,6 +25,7 @@ const struct {
 } kPrograms[] = {
     {kEngineName, EngineMain},
     {u"TarvinSettings.exe", SettingsMain},
+    {u"TarvinScan.exe", ScanMain},
 };
 
 uint32_t MenuId(TrayItem item) {
