@@ -52,6 +52,7 @@ enum class LogKind {
   WindowOpen,    // a top-level window or dialog became visible: s1 = its title, a = its handle value
   WindowClosed,  // that window was hidden, destroyed or ended: s1 = its title, a = its handle value
   Reboot,        // a program soft-reset the device; nothing is logged after it
+  HookReturned,  // an entry point of the setup hook library returned: s1 = its name, a = its result
 };
 
 struct LogEntry {

@@ -103,6 +103,12 @@ The script
                                box's limit)
     menu "TITLE" ID            the user picks command ID from that window's menu
     show "TITLE"               log every control of that window or dialog
+    install                    the device's cabinet installer installs the package into the
+                               program folder: it calls the setup hook's Install_Init, then
+                               Install_Exit, from a program of its own (\Windows\wceload.exe), so
+                               the script goes on while Install_Exit waits for the settings utility
+    uninstall                  the package is removed: Uninstall_Init, then Uninstall_Exit (from
+                               \Windows\unload.exe)
 
   A user's action that finds no such window or control, a disabled one (also every control of a
   dialog while a dialog it owns is open), or no entry with that item data does nothing; a message
@@ -148,6 +154,9 @@ The log
                                        order the list shows them
     holds "TITLE" N                    (after hotkeys "TITLE") that window holds N hot keys
     reboot                             a program soft-reset the device; the run ends there
+    hook NAME RESULT                   an entry point of the setup hook library (Install_Init,
+                                       Install_Exit, Uninstall_Init, Uninstall_Exit) returned
+                                       RESULT to the installer
 
   The last line is text "...": the text of the focused window (not after a reboot). Strings are
   UTF-8 in double quotes, with ", \, CR and LF written as \", \\, \r and \n.

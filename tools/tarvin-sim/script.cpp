@@ -222,8 +222,17 @@ bool ParseLine(const std::vector<Token>& t, Command& cmd, std::string& problem) 
     }
     return true;
   }
-  if (name == "start" || name == "ornitap" || name == "hotkeys") {
-    cmd.kind = name == "start" ? CommandKind::Start : name == "ornitap" ? CommandKind::Ornitap : CommandKind::HotKeys;
+  const struct {
+    const char* name;
+    CommandKind kind;
+  } bareCommands[] = {{"start", CommandKind::Start},
+                      {"ornitap", CommandKind::Ornitap},
+                      {"hotkeys", CommandKind::HotKeys},
+                      {"install", CommandKind::Install},
+                      {"uninstall", CommandKind::Uninstall}};
+  for (const auto& c : bareCommands) {
+    if (name != c.name) continue;
+    cmd.kind = c.kind;
     if (args == 0) return true;
     problem = name + " takes no arguments";
     return false;

@@ -23,7 +23,9 @@ enum class CommandKind {
   Choose,
   Edit,
   Menu,
-  Show
+  Show,
+  Install,   // the cabinet installer installs the package: the setup hook's Install_Init, Install_Exit
+  Uninstall  // and removes it: Uninstall_Init, Uninstall_Exit
 };
 
 // The tray menu items a script can pick; None taps the icon and picks nothing.

@@ -10,6 +10,7 @@
 #include "platform/wtext.h"
 #include "scanviewer/scan_main.h"
 #include "settings/settings_main.h"
+#include "setuphook/setup_hook.h"
 #include "tools/common/terminal_text.h"
 
 namespace tarvin_sim {
@@ -27,6 +28,10 @@ const struct {
     {u"TarvinSettings.exe", SettingsMain},
     {u"TarvinScan.exe", ScanMain},
 };
+
+// The device's cabinet installer and its remover, which call the package's setup hook library.
+constexpr char16_t kInstallerPath[] = u"\\Windows\\wceload.exe";
+constexpr char16_t kRemoverPath[] = u"\\Windows\\unload.exe";
 
 uint32_t MenuId(TrayItem item) {
   switch (item) {
@@ -114,6 +119,22 @@ Session::Session(const std::string& hostRoot, const DeviceSetup& setup, std::ost
     programs_.push_back(programFolder_ + program.name);
     device_.InstallProgram(programs_.back(), program.entry);
   }
+  // The installer hands the hook the installation folder without its trailing backslash, and
+  // goes on with its own work (nothing, here) once each entry point returns.
+  device_.InstallProgram(kInstallerPath, [this, folder = setup.programFolder] {
+    Hooked(u"Install_Init", setup_hook::Install_Init(nullptr, true, false, folder.c_str()));
+    Hooked(u"Install_Exit", setup_hook::Install_Exit(nullptr, folder.c_str(), 0, 0, 0, 0, 0));
+    return 0;
+  });
+  device_.InstallProgram(kRemoverPath, [this, folder = setup.programFolder] {
+    Hooked(u"Uninstall_Init", setup_hook::Uninstall_Init(nullptr, folder.c_str()));
+    Hooked(u"Uninstall_Exit", setup_hook::Uninstall_Exit(nullptr));
+    return 0;
+  });
+}
+
+void Session::Hooked(const char16_t* entry, int result) {
+  device_.LogEvent(sim::LogKind::HookReturned, entry).a = static_cast<uint32_t>(result);
 }
 
 void Session::Play(const std::vector<Command>& commands) {
@@ -189,6 +210,9 @@ void Session::Run(const Command& command) {
       if (plat::Window w = Titled(command)) Report(command, device_.MenuCommand(w, static_cast<int>(command.number)));
       break;
     case CommandKind::Show: ShowControls(command); break;
+    // Each from a program of its own, so that the script goes on while an entry point waits.
+    case CommandKind::Install: device_.Start(kInstallerPath); break;
+    case CommandKind::Uninstall: device_.Start(kRemoverPath); break;
   }
 }
 
@@ -326,6 +350,9 @@ void Session::Write(const sim::LogEntry& e) {
       line = "window " + Quote(device_.LogText1(e)) + (e.kind == LogKind::WindowOpen ? " open" : " closed");
       break;
     case LogKind::Reboot: line = "reboot"; break;
+    case LogKind::HookReturned:
+      line = "hook " + sim::ToUtf8(device_.LogText1(e)) + " " + std::to_string(static_cast<int32_t>(e.a));
+      break;
     case LogKind::MessageBox:
       line = "msgbox " + Quote(device_.LogText1(e)) + " " + Quote(device_.LogText2(e));
       if (e.c >= 0) line += " -> " + ButtonWord(e.b);  // closed by an answer line

@@ -46,6 +46,8 @@ class Session {
   // The window the command names by its title; notes its absence.
   plat::Window Titled(const Command& command);
   void Report(const Command& command, sim::UserInput result);
+  // Logs that an entry point of the setup hook library returned `result`.
+  void Hooked(const char16_t* entry, int result);
   bool IsEngine(int pid) const;
   void Note(const Command& command, const std::string& text);
   // Writes the log entries made since the last call.
