@@ -5,10 +5,11 @@
 #   run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] CONFIG CASE [DRIVER ARGUMENTS...]
 #
 # Each run gets a fresh Wine prefix and TMPDIR under the work folder (a new temporary folder when
-# --work is not given) and a device folder C:\Tarvin holding Tarvin.exe, TarvinSettings.exe, the
-# driver, the sample layouts of resources/, the layouts of fixtures/layouts and
-# fixtures/configs/CONFIG.cfg as Tarvin.cfg. The driver runs CASE and its exit code is the run's. The Wine server and the X server
-# are shut down at the end, also on failure; the prefix is removed (KEEP_PREFIX=1 keeps it), the
+# --work is not given) and a device folder C:\Tarvin holding the device programs (Tarvin.exe,
+# TarvinSettings.exe, TarvinScan.exe, TarvinSetupDLL.dll), the driver, the sample layouts of
+# resources/, the layouts of fixtures/layouts and fixtures/configs/CONFIG.cfg as Tarvin.cfg. The
+# driver runs CASE and its exit code is the run's. The Wine server and the X server are shut down
+# at the end, also on failure; the prefix is removed (KEEP_PREFIX=1 keeps it), the
 # logs stay in the work folder.
 #
 # DIR is the Windows tree's bin folder: $TARVIN_WIN32_BIN, or build/win32/bin of this checkout.
@@ -39,7 +40,7 @@ config=$1
 case=$2
 shift 2
 
-for program in Tarvin.exe TarvinSettings.exe e2e-driver.exe; do
+for program in Tarvin.exe TarvinSettings.exe TarvinScan.exe TarvinSetupDLL.dll e2e-driver.exe; do
   if [[ ! -f $bin/$program ]]; then
     echo "error: $bin/$program is missing; build the Windows tree first (bash scripts/build.sh)" >&2
     exit 1
@@ -139,7 +140,8 @@ fi
 
 device=$WINEPREFIX/drive_c/Tarvin
 mkdir -p "$device"
-cp "$bin/Tarvin.exe" "$bin/TarvinSettings.exe" "$bin/e2e-driver.exe" "$device/"
+cp "$bin/Tarvin.exe" "$bin/TarvinSettings.exe" "$bin/TarvinScan.exe" "$bin/TarvinSetupDLL.dll" "$bin/e2e-driver.exe" \
+  "$device/"
 cp "$repo"/resources/*.TVL "$here"/fixtures/layouts/*.TVL "$device/"
 cp "$cfg" "$device/Tarvin.cfg"
 

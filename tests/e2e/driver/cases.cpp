@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "tests/e2e/driver/desk.h"
+#include "tests/e2e/driver/scan_cases.h"
 #include "tests/e2e/driver/settings_cases.h"
+#include "tests/e2e/driver/setup_hook_cases.h"
 
 namespace e2e {
 
@@ -321,7 +323,8 @@ constexpr Case kCases[] = {
 
 bool RunCase(const std::string& name) {
   using Table = std::pair<const Case*, size_t>;
-  for (const auto& [cases, count] : {Table{kCases, std::size(kCases)}, Table{kSettingsCases, kSettingsCaseCount}}) {
+  for (const auto& [cases, count] : {Table{kCases, std::size(kCases)}, Table{kSettingsCases, kSettingsCaseCount},
+                                     Table{kScanCases, kScanCaseCount}, Table{kSetupHookCases, kSetupHookCaseCount}}) {
     for (size_t i = 0; i < count; ++i) {
       if (name != cases[i].name) continue;
       Desk desk;
@@ -337,6 +340,8 @@ bool RunCase(const std::string& name) {
 void ListCases() {
   for (const Case& c : kCases) std::printf("  %s\n", c.name);
   for (size_t i = 0; i < kSettingsCaseCount; ++i) std::printf("  %s\n", kSettingsCases[i].name);
+  for (size_t i = 0; i < kScanCaseCount; ++i) std::printf("  %s\n", kScanCases[i].name);
+  for (size_t i = 0; i < kSetupHookCaseCount; ++i) std::printf("  %s\n", kSetupHookCases[i].name);
 }
 
 }  // namespace e2e

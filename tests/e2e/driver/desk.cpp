@@ -178,6 +178,14 @@ void Note(const char* format, ...) {
 
 bool AnyFailed() { return gFailed; }
 
+void Check(bool ok, const std::string& what) {
+  if (ok) {
+    Pass("%s", what.c_str());
+  } else {
+    Fail("%s", what.c_str());
+  }
+}
+
 // ---- the desk ----------------------------------------------------------------------------------
 
 bool Desk::Open() {

@@ -58,6 +58,8 @@ void Pass(const char* format, ...);
 void Fail(const char* format, ...);
 void Note(const char* format, ...);
 bool AnyFailed();
+// Pass or Fail, by `ok`.
+void Check(bool ok, const std::string& what);
 
 class Desk {
  public:
@@ -128,6 +130,8 @@ class Engine {
   void Stop();
   // Another start of Tarvin.exe while this one runs; returns its exit code, or -1.
   long StartAgain();
+  // The case saw the engine this object started end by other means, and checked how.
+  void SawEnd() { awaitedEnd_ = true; }
   // The popup hint: visible now?
   bool HintVisible() const;
   // Waits for the popup hint to come up and go again.

@@ -14,25 +14,13 @@
 
 #include "settings/control_ids.h"
 #include "tests/e2e/driver/desk.h"
+#include "tests/e2e/driver/settings_program.h"
 
 namespace e2e {
 
 namespace {
 
-constexpr wchar_t kSettingsTitle[] = L"Tarvin Settings";
-constexpr wchar_t kReaderTitle[] = L"Hot Key Reader";
 constexpr wchar_t kResetTitle[] = L"Reset required";
-constexpr wchar_t kDialogClass[] = L"#32770";
-
-// The engine watch looks every 61 ticks of 50 ms; a caption follows within that and a margin.
-constexpr DWORD kEngineWatchPatience = 3050 + 2000;
-// The splash stays two seconds before the dialog opens.
-constexpr DWORD kDialogPatience = 2000 + kPatience;
-
-// What every run meets first: Broken.TVL of the device folder is refused by the layout reader
-// before the splash, and is missing from the lists.
-const wchar_t kBrokenTitle[] = L"Error reading layout";
-const wchar_t kBrokenText[] = L"Broken.TVL(4): Invalid scan code in Key parameter";
 
 // The layouts of the device folder by the names the lists show, with their files.
 struct Layout {
@@ -48,13 +36,6 @@ const Layout kLayouts[] = {
     {L"Simple Sample", L"Simple Sample.TVL"},
 };
 constexpr int kCatalogueCount = static_cast<int>(sizeof kLayouts / sizeof kLayouts[0]);
-
-struct Entry {
-  std::wstring text;
-  LRESULT data;
-};
-
-std::string Narrow(const std::wstring& text) { return Utf8(text); }
 
 std::string Bytes(const std::string& text) {
   std::string out;
@@ -109,141 +90,6 @@ std::wstring LinkTarget(const std::wstring& path) {
   return target;
 }
 
-void Check(bool ok, const std::string& what) {
-  if (ok) {
-    Pass("%s", what.c_str());
-  } else {
-    Fail("%s", what.c_str());
-  }
-}
-
-// ---- the program and its dialogs -----------------------------------------------------------------
-
-// One run of TarvinSettings.exe as the user meets it.
-class Settings {
- public:
-  explicit Settings(Desk& desk) : desk_(desk) {
-    desk_.LeaveAlone(kSettingsTitle);
-    desk_.LeaveAlone(kReaderTitle);
-  }
-  ~Settings() {
-    if (process_.hProcess != nullptr) {
-      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-        Fail("TarvinSettings.exe was still running at the end of the case; terminated");
-        TerminateProcess(process_.hProcess, 99);
-      }
-      CloseHandle(process_.hProcess);
-      CloseHandle(process_.hThread);
-    }
-  }
-
-  // Starts the program and waits for its dialog, after the refused layout's box.
-  bool Open() {
-    if (!StartProgram(L"TarvinSettings.exe", &process_)) {
-      Fail("TarvinSettings.exe did not start (error %lu)", GetLastError());
-      return false;
-    }
-    if (!desk_.ExpectBox(kBrokenTitle, kBrokenText)) return false;
-    if (!desk_.WaitUntil([this] { return (dialog_ = Find(kSettingsTitle)) != nullptr; }, kDialogPatience)) {
-      Fail("the dialog \"Tarvin Settings\" did not open");
-      return false;
-    }
-    Pass("the dialog \"Tarvin Settings\" is open");
-    return true;
-  }
-
-  HWND Dialog() const { return dialog_; }
-  HWND Control(int id) const { return GetDlgItem(dialog_, id); }
-
-  // The dialogs this program shows; the settings dialog or the reader.
-  HWND Find(const wchar_t* title) const {
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, kDialogClass, title)) != nullptr) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(window, &owner);
-      if (owner == process_.dwProcessId && IsWindowVisible(window)) return window;
-    }
-    return nullptr;
-  }
-
-  static std::wstring Text(HWND control) {
-    wchar_t text[256] = {};
-    SendMessageW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
-    return text;
-  }
-  std::wstring Text(int id) const { return Text(Control(id)); }
-
-  std::vector<Entry> Entries(int listId) const {
-    std::vector<Entry> entries;
-    HWND list = Control(listId);
-    const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-      wchar_t text[256] = {};
-      if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 256)
-        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-      entries.push_back({text, SendMessageW(list, CB_GETITEMDATA, i, 0)});
-    }
-    return entries;
-  }
-
-  // The item data of the selected entry, -1 for no selection.
-  LRESULT Selected(int listId) const {
-    HWND list = Control(listId);
-    const LRESULT position = SendMessageW(list, CB_GETCURSEL, 0, 0);
-    return position < 0 ? -1 : SendMessageW(list, CB_GETITEMDATA, position, 0);
-  }
-
-  // The user picks the entry with this item data, and the dialog hears of it.
-  bool Choose(int listId, LRESULT data) {
-    HWND list = Control(listId);
-    const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-      if (SendMessageW(list, CB_GETITEMDATA, i, 0) != data) continue;
-      SendMessageW(list, CB_SETCURSEL, i, 0);
-      SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-      return true;
-    }
-    Fail("list %d has no entry with item data %ld", listId, static_cast<long>(data));
-    return false;
-  }
-
-  // The user types a text over the edit box's.
-  void Type(int editId, const std::wstring& text) {
-    SendMessageW(Control(editId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
-
-  // A click, posted: a click that opens a modal dialog returns only when that closes.
-  void Click(int id) const { PostMessageW(Control(id), BM_CLICK, 0, 0); }
-  static void Click(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-
-  bool Checked(int id) const { return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-  // Waits for the load button's caption, which the engine watch sets about every three seconds,
-  // and checks it.
-  void ExpectLoadCaption(const std::wstring& caption, const char* when) {
-    desk_.WaitUntil([&] { return Text(kLoadUnloadId) == caption; }, kEngineWatchPatience);
-    const std::wstring seen = Text(kLoadUnloadId);
-    Check(seen == caption, std::string(when) + " the load button reads " + Narrow(seen));
-  }
-
-  // Waits for the program to end and checks its exit code, always 0.
-  bool WaitEnd() {
-    if (!desk_.WaitUntil([this] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; })) {
-      Fail("TarvinSettings.exe did not end after its dialog closed");
-      return false;
-    }
-    DWORD code = 99;
-    GetExitCodeProcess(process_.hProcess, &code);
-    Check(code == 0, std::string("TarvinSettings.exe ended with exit code ") + std::to_string(code));
-    return code == 0;
-  }
-
- private:
-  Desk& desk_;
-  PROCESS_INFORMATION process_{};
-  HWND dialog_ = nullptr;
-};
-
 // The item data that the catalogue gave each layout, learnt from the slot 1 list: the catalogue's
 // order is the folder listing's, which the test does not decide.
 LRESULT DataOf(const std::vector<Entry>& entries, const wchar_t* text) {
@@ -255,14 +101,14 @@ LRESULT DataOf(const std::vector<Entry>& entries, const wchar_t* text) {
 
 // The lists offer "<Default layout>", every good layout once, and for slots 2 to 4 the two special
 // values, all in the sorted order of the platform's combo box; item data as the dialog numbers them.
-bool CheckLayoutLists(const Settings& settings) {
+bool CheckLayoutLists(const SettingsProgram& settings) {
   bool ok = true;
   const std::vector<Entry> first = settings.Entries(kLayoutListIds[0]);
   std::vector<LRESULT> seen;
   for (const Layout& layout : kLayouts) {
     const LRESULT data = DataOf(first, layout.name);
     if (data < 1 || data > kCatalogueCount) {
-      Fail("the slot 1 list has no entry \"%s\" with item data 1 to %d", Narrow(layout.name).c_str(), kCatalogueCount);
+      Fail("the slot 1 list has no entry \"%s\" with item data 1 to %d", Utf8(layout.name).c_str(), kCatalogueCount);
       ok = false;
     }
     for (LRESULT other : seen) {
@@ -285,7 +131,7 @@ bool CheckLayoutLists(const Settings& settings) {
     std::string shown;
     for (size_t i = 0; i < entries.size(); ++i) {
       if (same && (entries[i].text != expected[i].first || entries[i].data != expected[i].second)) same = false;
-      shown += " " + std::to_string(entries[i].data) + " \"" + Narrow(entries[i].text) + "\"";
+      shown += " " + std::to_string(entries[i].data) + " \"" + Utf8(entries[i].text) + "\"";
     }
     if (same) {
       Pass("the slot %d list, sorted, with its item data:%s", slot + 1, shown.c_str());
@@ -299,7 +145,7 @@ bool CheckLayoutLists(const Settings& settings) {
 
 std::string ShowSelection(LRESULT data) { return data < 0 ? std::string("none") : std::to_string(data); }
 
-void CheckSelected(const Settings& settings, int listId, LRESULT expected, const char* what) {
+void CheckSelected(const SettingsProgram& settings, int listId, LRESULT expected, const char* what) {
   const LRESULT data = settings.Selected(listId);
   if (data == expected) {
     Pass("%s: list %d selects %s", what, listId, ShowSelection(data).c_str());
@@ -351,7 +197,7 @@ std::string SavedConfig(const std::string& switchKeys, const std::string& layout
 void CaseSettingsSave(Desk& desk, Engine&) {
   std::vector<Entry> first;
   {
-    Settings settings(desk);
+    SettingsProgram settings(desk);
     if (!settings.Open()) return;
     CheckLayoutLists(settings);
     first = settings.Entries(kLayoutListIds[0]);
@@ -366,7 +212,7 @@ void CaseSettingsSave(Desk& desk, Engine&) {
           std::string("the hint edit box holds ") + Shown(settings.Text(kHintEditId)));
     Check(settings.Text(kSwitchKeyIds[0]) == L"0071" && settings.Text(kSwitchKeyIds[1]) == L"None",
           std::string("the switch key buttons read ") +
-              Narrow(settings.Text(kSwitchKeyIds[0]) + L" " + settings.Text(kSwitchKeyIds[1])));
+              Utf8(settings.Text(kSwitchKeyIds[0]) + L" " + settings.Text(kSwitchKeyIds[1])));
     Check(!settings.Checked(kRunOnStartupId), "without a start-up link \"Run on startup\" is clear");
     settings.ExpectLoadCaption(L"Load Now", "without an engine,");
 
@@ -387,10 +233,10 @@ void CaseSettingsSave(Desk& desk, Engine&) {
   const std::wstring link = StartUpLinkPath();
   const std::wstring target = LinkTarget(link);
   Check(_wcsicmp(target.c_str(), (ProgramFolder() + L"Tarvin.exe").c_str()) == 0,
-        std::string("the start-up link starts ") + Narrow(target));
+        std::string("the start-up link starts ") + Utf8(target));
 
   {
-    Settings settings(desk);
+    SettingsProgram settings(desk);
     if (!settings.Open()) return;
     CheckSelected(settings, kLayoutListIds[0], DataOf(first, L"E2E Greek"), "read back");
     CheckSelected(settings, kLayoutListIds[1], kCatalogueCount + 1, "read back");
@@ -418,7 +264,7 @@ void CaseSettingsCancel(Desk& desk, Engine&) {
   const std::string before = ReadFileBytes(ConfigPath());
   const std::wstring link = StartUpLinkPath();
   for (const char* way : {"Cancel", "the close button"}) {
-    Settings settings(desk);
+    SettingsProgram settings(desk);
     if (!settings.Open()) return;
     const std::vector<Entry> first = settings.Entries(kLayoutListIds[0]);
     settings.Choose(kLayoutListIds[0], DataOf(first, L"E2E Greek"));
@@ -451,7 +297,7 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
   if (!engine.Start() || !engine.WaitWindow() || !engine.WaitHintShownAndGone()) return;
   Check(!desk.HotKeyFree(0x0141), "the engine holds Shift+A");
 
-  Settings settings(desk);
+  SettingsProgram settings(desk);
   if (!settings.Open()) return;
   const bool released = desk.WaitUntil([&] { return desk.HotKeyFree(0x0141); });
   Check(released, "the engine gave Shift+A back while the settings run");
@@ -465,8 +311,8 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
   }
   HWND text = GetDlgItem(reader, kReaderTextId);
   Check(!IsWindowEnabled(GetDlgItem(reader, IDOK)), "Ok is unavailable before a key was pressed");
-  Check(Settings::Text(text) == L"Press a button to assign",
-        std::string("the reader says ") + Shown(Settings::Text(text)));
+  Check(SettingsProgram::Text(text) == L"Press a button to assign",
+        std::string("the reader says ") + Shown(SettingsProgram::Text(text)));
   Check(!desk.HotKeyFree(0x0142) && !desk.HotKeyFree(0x0F41), "the reader holds Shift+B and Shift+Ctrl+Alt+Win+A");
   Check(desk.HotKeyFree(0x000D) && desk.HotKeyFree(0x0028), "the reader leaves Enter and Down to the dialog");
 
@@ -480,26 +326,26 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
        {Capture{0x0141, "Shift+A", L"Last button pressed: 0141"}, Capture{0x0042, "B", L"Last button pressed: 0042"},
         Capture{0x0028, "Down", L"Last button pressed: 0042"}}) {
     desk.Press(c.key);
-    desk.WaitUntil([&] { return Settings::Text(text) == c.shown; });
+    desk.WaitUntil([&] { return SettingsProgram::Text(text) == c.shown; });
     desk.Pump(kSettle);
-    const std::wstring seen = Settings::Text(text);
+    const std::wstring seen = SettingsProgram::Text(text);
     Check(seen == c.shown, std::string("after ") + c.name + " the reader says " + Shown(seen));
   }
   Check(IsWindowEnabled(GetDlgItem(reader, IDOK)) != 0, "Ok is available once a key was pressed");
-  Settings::Click(reader, IDOK);
+  SettingsProgram::Click(reader, IDOK);
   if (!desk.WaitUntil([&] { return settings.Find(kReaderTitle) == nullptr; })) Fail("Ok did not close the reader");
   Check(settings.Text(kSwitchKeyIds[0]) == L"0042",
-        std::string("switch key 1 now reads ") + Narrow(settings.Text(kSwitchKeyIds[0])));
+        std::string("switch key 1 now reads ") + Utf8(settings.Text(kSwitchKeyIds[0])));
   Check(desk.HotKeyFree(0x0142), "the reader let go of every combination");
 
   settings.Click(kSwitchKeyIds[1]);
   if (desk.WaitUntil([&] { return (reader = settings.Find(kReaderTitle)) != nullptr; })) {
     desk.Press(0x0143);
     desk.WaitUntil([&] { return IsWindowEnabled(GetDlgItem(reader, IDOK)) != 0; });
-    Settings::Click(reader, IDCANCEL);
+    SettingsProgram::Click(reader, IDCANCEL);
     desk.WaitUntil([&] { return settings.Find(kReaderTitle) == nullptr; });
     Check(settings.Text(kSwitchKeyIds[1]) == L"None",
-          std::string("after Cancel switch key 2 still reads ") + Narrow(settings.Text(kSwitchKeyIds[1])));
+          std::string("after Cancel switch key 2 still reads ") + Utf8(settings.Text(kSwitchKeyIds[1])));
   } else {
     Fail("the second switch key button did not open the reader");
   }
@@ -521,7 +367,7 @@ void CaseSettingsSwitchKey(Desk& desk, Engine& engine) {
 // "Unload Now" unloads it; the file is not touched.
 void CaseSettingsLoadUnload(Desk& desk, Engine&) {
   const std::string before = ReadFileBytes(ConfigPath());
-  Settings settings(desk);
+  SettingsProgram settings(desk);
   if (!settings.Open()) return;
   settings.ExpectLoadCaption(L"Load Now", "without an engine,");
   auto engineWindow = [] { return FindWindowW(Wide(kEngineClass), Wide(kEngineTitle)); };
