@@ -1,6 +1,7 @@
 #include "scanviewer/scan_main.h"
 
 #include "common/capture_sweep.h"
+#include "common/engine_window.h"
 #include "common/messages.h"
 #include "common/splash.h"
 #include "platform/dialogs.h"
@@ -28,12 +29,6 @@ struct ScanProgram {
   ScanLog log;
   bool takeoverOpen;
 };
-
-void PostToEngine(uint32_t message) {
-  if (plat::Window engine = plat::FindWindowByName(kEngineClass, kEngineTitle)) {
-    plat::PostToWindow(engine, message, 0, 0);
-  }
-}
 
 // The shell's menu bar takes room from the bottom of the window; a menu inside the window's own
 // frame takes none of its size.

@@ -1,5 +1,6 @@
 #include "settings/settings_dialog.h"
 
+#include "common/engine_window.h"
 #include "common/messages.h"
 #include "layoutfiles/config_file.h"
 #include "layoutfiles/program_folder.h"
@@ -26,8 +27,6 @@ constexpr int kEngineWatchTicks = 60;  // about every three seconds
 constexpr size_t kCaptionLength = 16;
 
 plat::Window Control(plat::Window dialog, int id) { return plat::ChildWindow(dialog, id); }
-
-plat::Window EngineWindow() { return plat::FindWindowByName(kEngineClass, kEngineTitle); }
 
 void CaptionSwitchKeys(const SettingsProgram& p, plat::Window dialog) {
   for (int i = 0; i < kSwitchKeys; ++i) {
@@ -206,7 +205,7 @@ void RunReader(SettingsProgram& p, plat::Window dialog, int slot) {
 }
 
 void LoadOrUnload() {
-  if (plat::Window engine = EngineWindow()) {
+  if (plat::Window engine = FindEngineWindow()) {
     plat::PostToWindow(engine, plat::kWmQuit, kExitUnloadedByProgram, 0);
     return;
   }
@@ -242,7 +241,7 @@ void WatchEngine(SettingsDialogState& d, plat::Window dialog) {
   }
   if (d.engineWatch < 0) return;
   d.engineWatch = -1;
-  plat::SetWindowTitle(Control(dialog, kLoadUnloadId), EngineWindow() != nullptr ? u"Unload Now" : u"Load Now");
+  plat::SetWindowTitle(Control(dialog, kLoadUnloadId), FindEngineWindow() != nullptr ? u"Unload Now" : u"Load Now");
   d.engineWatch = kEngineWatchTicks;
 }
 

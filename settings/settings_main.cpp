@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/engine_window.h"
 #include "common/messages.h"
 #include "common/splash.h"
 #include "layoutfiles/catalogue.h"
@@ -26,12 +27,6 @@ DeviceKind QueryDeviceKind() {
   const plat::PlatformTypeAnswer answer = plat::QueryPlatformType(name, kPlatformNameLength);
   name[kPlatformNameLength - 1] = 0;
   return DeviceKindOf(answer, name);
-}
-
-plat::Window EngineWindow() { return plat::FindWindowByName(kEngineClass, kEngineTitle); }
-
-void PostToEngine(uint32_t message) {
-  if (plat::Window engine = EngineWindow()) plat::PostToWindow(engine, message, 0, 0);
 }
 
 void WarnOfStorageCard() {

@@ -1,5 +1,6 @@
 #include "setuphook/setup_hook.h"
 
+#include "common/engine_window.h"
 #include "common/messages.h"
 #include "platform/processes.h"
 #include "platform/windowing.h"
@@ -20,7 +21,7 @@ bool ProgramPath(const plat::WChar* folder, const plat::WChar* program, plat::WC
 // The same unload request as the settings utility's "Unload Now"; whether the engine has really
 // ended by the end of the pause is not checked.
 void StopEngine() {
-  plat::Window engine = plat::FindWindowByName(kEngineClass, kEngineTitle);
+  plat::Window engine = FindEngineWindow();
   if (engine == nullptr) return;
   plat::PostToWindow(engine, plat::kWmQuit, kExitUnloadedByProgram, 0);
   plat::SleepFor(kUnloadPauseMs);
