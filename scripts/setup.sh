@@ -9,6 +9,10 @@ packages=(
   clang libclang-rt-14-dev
   # the Windows programs and their end-to-end tests (64-bit Wine only: wine32 breaks the wine command)
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick
+  # the desktop installer ships for 32-bit Windows; its cabinet is made with gcab, checked with cabextract
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 gcab libgcab-dev cabextract
+  # a Russian locale, so that Wine runs the installer with the Cyrillic ANSI code page
+  locales
 )
 
 missing=()
@@ -20,4 +24,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Russian locale is made once; Wine takes the ANSI code page 1251 from it.
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi

@@ -1,0 +1,1 @@
+#include "desktopsetup/license_text.h"

@@ -1,0 +1,1 @@
+#include "desktopsetup/lng_file.h"

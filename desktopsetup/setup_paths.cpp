@@ -1,0 +1,1 @@
+#include "desktopsetup/setup_paths.h"

@@ -1,0 +1,25 @@
+// Where the installer writes and what it starts: ActiveSync's folder as the registry names it, the
+// target folder below it, the resource each file comes from, the two command lines, the heading.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where ActiveSync records its folder, below HKEY_LOCAL_MACHINE.
+inline constexpr char kActiveSyncKey[] = "SOFTWARE\\Microsoft\\Windows CE Services\\";
+inline constexpr char kActiveSyncValue[] = "InstalledDir";
+
+// The folder with one final backslash: appended when the last character is not one. An empty
+// folder stays empty.
+std::string WithFinalBackslash(std::string_view folder);
+// `syncDir` (ending in a backslash) followed by "Tarvin\".
+std::string TargetFolder(std::string_view syncDir);
+// The program's resource that carries a file: every '.' of its name becomes '_'.
+std::string ResourceNameOf(std::string_view fileName);
+// SyncDir + "CEAppMgr.exe \"" + target folder + "Tarvin.ini\"".
+std::string AppManagerCommandLine(std::string_view syncDir);
+// "notepad.exe \"" + target folder + readme + "\"".
+std::string NotepadCommandLine(std::string_view syncDir, std::string_view readme);
+// The main dialog's heading: the product line, the rights line and the contact line, then the
+// "Site" and "BuyURLs" values; lines end with a single CR, the last with none.
+std::string SetupHeading(std::string_view site, std::string_view buyUrls);
