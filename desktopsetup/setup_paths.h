@@ -16,7 +16,8 @@ std::string WithFinalBackslash(std::string_view folder);
 std::string TargetFolder(std::string_view syncDir);
 // The program's resource that carries a file: every '.' of its name becomes '_'.
 std::string ResourceNameOf(std::string_view fileName);
-// SyncDir + "CEAppMgr.exe \"" + target folder + "Tarvin.ini\"".
+// "\"" + syncDir + "CEAppMgr.exe\" \"" + target folder + "Tarvin.ini\"": the manager's path is
+// quoted too, so that a blank in ActiveSync's folder cannot start another program.
 std::string AppManagerCommandLine(std::string_view syncDir);
 // "notepad.exe \"" + target folder + readme + "\"".
 std::string NotepadCommandLine(std::string_view syncDir, std::string_view readme);
