@@ -172,7 +172,8 @@ class Report {
     }
     out_ << Section("files", d.files.size(), h.fileOffset);
     for (const cecab::DescriptorFile& f : d.files) {
-      out_ << "    " << f.id << " " << Quote(f.name) << " in dir " << f.dirId << ", flags " << Hex(f.flags) << " "
+      out_ << "    " << f.id << " " << Quote(f.name) << " in dir " << f.dirId << " "
+           << Quote(cecab::JoinPath(d, cecab::FindDir(d, f.dirId)->components)) << ", flags " << Hex(f.flags) << " "
            << FlagNames(f.flags);
       if (f.sourceIndex != f.id) out_ << ", source index " << f.sourceIndex;
       out_ << ", from ";

@@ -85,6 +85,36 @@ TEST(Cabinet, WritesFixedHeaderAndMemberFields) {
   }
 }
 
+// A data block's checksum: the data's little-endian words XORed, a short tail packed first byte
+// highest, then the block's two sizes folded in the same way.
+uint32_t BlockChecksum(const std::vector<uint8_t>& b, size_t data, size_t size, uint32_t sizes) {
+  uint32_t sum = 0;
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) sum ^= U32At(b, data + i);
+  uint32_t tail = 0;
+  for (; i < size; ++i) tail = tail << 8 | b[data + i];
+  return sum ^ tail ^ sizes;
+}
+
+TEST(Cabinet, StoresARealChecksumForEveryDataBlock) {
+  const std::vector<uint8_t> b = cecab::WriteCabinet(kMembers);
+  size_t block = U32At(b, 0x24);
+  const uint16_t blocks = U16At(b, 0x24 + 4);
+  size_t stored = 0;
+  for (const cecab::CabinetMember& m : kMembers) stored += m.bytes.size();
+  EXPECT_EQ(blocks, (stored + 32767) / 32768);  // at most 32 KiB a block
+  for (uint16_t n = 0; n < blocks; ++n) {
+    ASSERT_LE(block + 8, b.size());
+    const uint16_t size = U16At(b, block + 4);
+    EXPECT_EQ(size, U16At(b, block + 6)) << "stored as it is";
+    const uint32_t checksum = BlockChecksum(b, block + 8, size, U32At(b, block + 4));
+    EXPECT_NE(checksum, 0u);
+    EXPECT_EQ(U32At(b, block), checksum) << "block " << n;
+    block += 8 + size;
+  }
+  EXPECT_EQ(block, b.size());
+}
+
 TEST(Cabinet, RefusesTwoMembersOfOneName) {
   EXPECT_THROW(cecab::WriteCabinet({{"A.001", Bytes("a")}, {"A.001", Bytes("b")}}), cecab::CabinetError);
 }

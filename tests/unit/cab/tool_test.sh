@@ -74,12 +74,12 @@ descriptor 00Tarvin.000:
     2 "%CE11%"
     3 "%CE4%"
   files: 6 at offset 244
-    1 "Tarvin.exe" in dir 1, flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from 00Tarvin.001
-    2 "TarvinSettings.exe" in dir 1, flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from TARVIN~1.002
-    3 "TarvinScan.exe" in dir 1, flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from TARVIN~1.003
-    4 "Simple Sample.TVL" in dir 1, flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from SIMPLE~1.004
-    5 "Russian Default.TVL" in dir 1, flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from RUSSIA~1.005
-    6 "Russian, Default Smartphone.TVL" in dir 1, flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from RUSSIA~1.006
+    1 "Tarvin.exe" in dir 1 "%CE1%\Tarvin", flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from 00Tarvin.001
+    2 "TarvinSettings.exe" in dir 1 "%CE1%\Tarvin", flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from TARVIN~1.002
+    3 "TarvinScan.exe" in dir 1 "%CE1%\Tarvin", flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from TARVIN~1.003
+    4 "Simple Sample.TVL" in dir 1 "%CE1%\Tarvin", flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from SIMPLE~1.004
+    5 "Russian Default.TVL" in dir 1 "%CE1%\Tarvin", flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from RUSSIA~1.005
+    6 "Russian, Default Smartphone.TVL" in dir 1 "%CE1%\Tarvin", flags 0x40000003 NoDateCheck WarnIfSkip NoSkip, from RUSSIA~1.006
   registry keys: 0 at offset 436
   registry values: 0 at offset 436
   shortcuts: 2 at offset 436
