@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds both trees: the host tree (simulated device, host tools, tests) and the
-# Windows tree (the device programs for x86_64 Windows, run under Wine by the end-to-end tests).
+# Configures and builds the three trees: the host tree (simulated device, host tools, tests), the
+# Windows tree (the device programs and the installer's twin for x86_64 Windows, run under Wine by
+# the end-to-end tests) and the 32-bit tree (the shipped desktop installer, which carries a cabinet
+# of the Windows tree's device programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/host -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -8,3 +10,6 @@ cmake --build build/host
 cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 cmake --build build/win32
+cmake -S . -B build/win32-i686 -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DTARVIN_INSTALLER_ONLY=ON >/dev/null
+cmake --build build/win32-i686

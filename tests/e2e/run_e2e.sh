@@ -2,11 +2,12 @@
 # Runs one end-to-end case: the real Tarvin.exe under Wine on a headless X server, played by
 # e2e-driver.exe.
 #
-#   run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] CONFIG CASE [DRIVER ARGUMENTS...]
+#   run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] [--lang LOCALE] CONFIG CASE [DRIVER ARGUMENTS...]
 #
 # Each run gets a fresh Wine prefix and TMPDIR under the work folder (a new temporary folder when
 # --work is not given) and a device folder C:\Tarvin holding the device programs (Tarvin.exe,
-# TarvinSettings.exe, TarvinScan.exe, TarvinSetupDLL.dll), the driver, the sample layouts of
+# TarvinSettings.exe, TarvinScan.exe, TarvinSetupDLL.dll), the desktop installer's twin TarvinSetup.exe,
+# the driver, the sample layouts of
 # resources/, the layouts of fixtures/layouts and fixtures/configs/CONFIG.cfg as Tarvin.cfg. The
 # driver runs CASE and its exit code is the run's. The Wine server and the X server are shut down
 # at the end, also on failure; the prefix is removed (KEEP_PREFIX=1 keeps it), the
@@ -22,7 +23,7 @@ work=
 limit=120
 
 usage() {
-  echo "usage: run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] CONFIG CASE [DRIVER ARGUMENTS...]" >&2
+  echo "usage: run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] [--lang LOCALE] CONFIG CASE [DRIVER ARGUMENTS...]" >&2
   exit 2
 }
 
@@ -31,6 +32,8 @@ while [[ $# -gt 0 ]]; do
     --bin) bin=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
+    # Wine takes the programs' ANSI code page from the locale (ru_RU.UTF-8: 1251).
+    --lang) export LANG=$2 LC_ALL=$2; shift 2 ;;
     -*) usage ;;
     *) break ;;
   esac
@@ -40,7 +43,7 @@ config=$1
 case=$2
 shift 2
 
-for program in Tarvin.exe TarvinSettings.exe TarvinScan.exe TarvinSetupDLL.dll e2e-driver.exe; do
+for program in Tarvin.exe TarvinSettings.exe TarvinScan.exe TarvinSetupDLL.dll TarvinSetup.exe e2e-driver.exe; do
   if [[ ! -f $bin/$program ]]; then
     echo "error: $bin/$program is missing; build the Windows tree first (bash scripts/build.sh)" >&2
     exit 1
@@ -140,8 +143,8 @@ fi
 
 device=$WINEPREFIX/drive_c/Tarvin
 mkdir -p "$device"
-cp "$bin/Tarvin.exe" "$bin/TarvinSettings.exe" "$bin/TarvinScan.exe" "$bin/TarvinSetupDLL.dll" "$bin/e2e-driver.exe" \
-  "$device/"
+cp "$bin/Tarvin.exe" "$bin/TarvinSettings.exe" "$bin/TarvinScan.exe" "$bin/TarvinSetupDLL.dll" "$bin/TarvinSetup.exe" \
+  "$bin/e2e-driver.exe" "$device/"
 cp "$repo"/resources/*.TVL "$here"/fixtures/layouts/*.TVL "$device/"
 cp "$cfg" "$device/Tarvin.cfg"
 
@@ -153,6 +156,10 @@ run_driver() {
 }
 run run_driver "$@" >"$work/driver.log" 2>"$work/wine.log" || status=$?
 cat "$work/driver.log"
+# The pictures a case took on purpose stay beside the logs.
+for shot in "$device"/screen-*.bmp; do
+  [[ -f $shot ]] && convert "$shot" "$work/$(basename "${shot%.bmp}").png" 2>/dev/null || true
+done
 if [[ $status -ne 0 ]]; then
   if [[ $status -eq 124 ]]; then
     echo "error: the driver did not finish within $limit s"

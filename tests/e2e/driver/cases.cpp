@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/driver/desk.h"
+#include "tests/e2e/driver/installer_cases.h"
 #include "tests/e2e/driver/scan_cases.h"
 #include "tests/e2e/driver/settings_cases.h"
 #include "tests/e2e/driver/setup_hook_cases.h"
@@ -323,8 +324,9 @@ constexpr Case kCases[] = {
 
 bool RunCase(const std::string& name) {
   using Table = std::pair<const Case*, size_t>;
-  for (const auto& [cases, count] : {Table{kCases, std::size(kCases)}, Table{kSettingsCases, kSettingsCaseCount},
-                                     Table{kScanCases, kScanCaseCount}, Table{kSetupHookCases, kSetupHookCaseCount}}) {
+  for (const auto& [cases, count] :
+       {Table{kCases, std::size(kCases)}, Table{kSettingsCases, kSettingsCaseCount}, Table{kScanCases, kScanCaseCount},
+        Table{kSetupHookCases, kSetupHookCaseCount}, Table{kInstallerCases, kInstallerCaseCount}}) {
     for (size_t i = 0; i < count; ++i) {
       if (name != cases[i].name) continue;
       Desk desk;
@@ -342,6 +344,7 @@ void ListCases() {
   for (size_t i = 0; i < kSettingsCaseCount; ++i) std::printf("  %s\n", kSettingsCases[i].name);
   for (size_t i = 0; i < kScanCaseCount; ++i) std::printf("  %s\n", kScanCases[i].name);
   for (size_t i = 0; i < kSetupHookCaseCount; ++i) std::printf("  %s\n", kSetupHookCases[i].name);
+  for (size_t i = 0; i < kInstallerCaseCount; ++i) std::printf("  %s\n", kInstallerCases[i].name);
 }
 
 }  // namespace e2e

@@ -93,6 +93,17 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM found) {
   return TRUE;
 }
 
+// The visible push button that Enter would choose: the one styled as the default. Message boxes
+// mark it so; the dialog's default id may still name a button the box hides.
+BOOL CALLBACK FindDefaultButton(HWND child, LPARAM found) {
+  if (ClassOf(child) == L"Button" && IsWindowVisible(child) &&
+      (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+    *reinterpret_cast<int*>(found) = GetDlgCtrlID(child);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM text) {
   if (ClassOf(child) == L"Static") {
     const std::wstring part = TextOf(child);
@@ -177,6 +188,8 @@ void Note(const char* format, ...) {
 }
 
 bool AnyFailed() { return gFailed; }
+
+void SaveScreen(const wchar_t* name) { CaptureScreen(ProgramFolder() + L"screen-" + name + L".bmp"); }
 
 void Check(bool ok, const std::string& what) {
   if (ok) {
@@ -273,15 +286,19 @@ void Desk::WatchBoxes() {
   EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&found));
   for (HWND box : found) {
     if (std::find(answered_.begin(), answered_.end(), box) != answered_.end()) continue;
-    SeenBox seen{TextOf(box), {}, box};
+    SeenBox seen{TextOf(box), {}, box, 0};
     if (std::find(leftAlone_.begin(), leftAlone_.end(), seen.title) != leftAlone_.end()) continue;
     EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&seen.text));
+    EnumChildWindows(box, FindDefaultButton, reinterpret_cast<LPARAM>(&seen.defaultButton));
     Note("message box \"%s\": %s", Utf8(seen.title).c_str(), Shown(seen.text).c_str());
     boxes_.push_back(seen);
     answered_.push_back(box);
     int button = IDOK;
-    for (const auto& [title, answer] : answers_) {
-      if (title == seen.title) button = answer;
+    const auto answer =
+        std::find_if(answers_.begin(), answers_.end(), [&](const auto& a) { return a.first == seen.title; });
+    if (answer != answers_.end()) {
+      button = answer->second;
+      answers_.erase(answer);
     }
     PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
   }

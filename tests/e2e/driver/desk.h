@@ -34,6 +34,7 @@ struct SeenBox {
   std::wstring title;
   std::wstring text;
   HWND window;
+  int defaultButton;  // the button Enter would choose; 0 when the box has none
 };
 
 // A key press as the edit box received it, with the modifiers down at that moment.
@@ -58,6 +59,8 @@ void Pass(const char* format, ...);
 void Fail(const char* format, ...);
 void Note(const char* format, ...);
 bool AnyFailed();
+// A picture of the screen as "screen-NAME.bmp" in the device folder; the runner keeps it as a PNG.
+void SaveScreen(const wchar_t* name);
 // Pass or Fail, by `ok`.
 void Check(bool ok, const std::string& what);
 
@@ -89,7 +92,8 @@ class Desk {
   std::vector<SeenBox>& Boxes() { return boxes_; }
   // Dialogs with this title are the case's to drive: the box watch leaves them alone.
   void LeaveAlone(const std::wstring& title) { leftAlone_.push_back(title); }
-  // Boxes with this title are answered with `button` (IDYES, IDNO, ...) instead of OK.
+  // The next box with this title is answered with `button` (IDYES, IDNO, ...) instead of OK; answers
+  // for one title are used in the order given.
   void AnswerWith(const std::wstring& title, int button) { answers_.push_back({title, button}); }
   // Takes the oldest box seen, compares it and waits for it to close.
   bool ExpectBox(const std::wstring& title, const std::wstring& text);

@@ -4,7 +4,8 @@
 //   e2e-driver latency [KEYS] [INTERVAL]  the latency run (default 2000 keys, one every 30 ms)
 //
 // Started by a layout's Exec line with "exec-marker" among its parameters, it only writes its
-// command line to exec-marker.txt beside itself and ends.
+// command line to exec-marker.txt beside itself and ends. Copied as CEAppMgr.exe or notepad.exe, it
+// stands in for the program the desktop installer starts and records its command line too.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "tests/e2e/driver/cases.h"
 #include "tests/e2e/driver/desk.h"
+#include "tests/e2e/driver/installer_cases.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ int Usage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  int standInCode = 0;
+  if (e2e::RunAsStandIn(&standInCode)) return standInCode;
   if (std::wstring(GetCommandLineW()).find(L"exec-marker") != std::wstring::npos) return WriteExecMarker();
   if (argc < 2) return Usage();
   const std::string mode = e2e::Utf8(argv[1]);

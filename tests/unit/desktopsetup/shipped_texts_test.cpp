@@ -121,8 +121,7 @@ const ShippedValue kValues[] = {
     {"Success", "Finishing Setup", "Завершение установки"},
     {"Failure", "Setup Finished", "Установка прервана"},
     {"Site", "Web site: https://tarvin-typist.example", "Сайт поддержки https://tarvin-typist.example"},
-    {"BuyURLs", "Purchase: https://tarvin-typist.example/store/supporter",
-     "Приобрести: https://tarvin-typist.example/store/supporter"},
+    {"BuyURLs", "Purchase: https://tarvin-typist.example/buy", "Приобрести: https://tarvin-typist.example/buy"},
     {"ExtractError", "Error extracting file", "Ошибка при извлечении файла"},
 };
 
