@@ -238,13 +238,15 @@ def pictures():
     return {'tarvin.ico': icon, 'splash.bmp': splash}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+def write_or_check(pictures_of, default_out, description):
+    """The scripts' command line: writes the pictures into a folder, or with --check compares the
+    files there with a fresh drawing and writes nothing."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument('--check', action='store_true', help='compare with the files on disk, write nothing')
-    parser.add_argument('--out', default=os.path.dirname(os.path.abspath(__file__)), help='folder to write to')
+    parser.add_argument('--out', default=default_out, help='folder to write to')
     args = parser.parse_args()
     stale = []
-    for name, data in pictures().items():
+    for name, data in pictures_of().items():
         path = os.path.join(args.out, name)
         if args.check:
             try:
@@ -260,6 +262,10 @@ def main():
         print('out of date: ' + ', '.join(stale), file=sys.stderr)
         return 1
     return 0
+
+
+def main():
+    return write_or_check(pictures, os.path.dirname(os.path.abspath(__file__)), __doc__.split('\n\n')[0])
 
 
 if __name__ == '__main__':

@@ -9,7 +9,6 @@ The same script always writes the same bytes, so the committed files can be chec
 run:  python3 make_icons.py --check
 """
 
-import argparse
 import os
 import sys
 
@@ -97,27 +96,7 @@ def pictures():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    parser.add_argument('--check', action='store_true', help='compare with the files on disk, write nothing')
-    parser.add_argument('--out', default=HERE, help='folder to write to')
-    args = parser.parse_args()
-    stale = []
-    for name, data in pictures().items():
-        path = os.path.join(args.out, name)
-        if args.check:
-            try:
-                with open(path, 'rb') as f:
-                    if f.read() != data:
-                        stale.append(name)
-            except OSError:
-                stale.append(name)
-        else:
-            with open(path, 'wb') as f:
-                f.write(data)
-    if stale:
-        print('out of date: ' + ', '.join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return pic.write_or_check(pictures, HERE, __doc__.split('\n\n')[0])
 
 
 if __name__ == '__main__':

@@ -53,6 +53,9 @@ std::string Utf8(const std::wstring& text);
 // Text for the log: as UTF-8 with its code units, e.g. "Фa" [0424 0061].
 std::string Shown(const std::wstring& text);
 std::wstring ProgramFolder();  // the driver's folder, which is the device folder, with a backslash
+// A file's whole content; empty when it cannot be read.
+std::string ReadFileBytes(const std::wstring& path);
+bool FileThere(const std::wstring& path);
 
 // Results of the checks; the driver's exit code is 1 once any failed.
 void Pass(const char* format, ...);

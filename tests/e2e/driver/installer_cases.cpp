@@ -71,19 +71,6 @@ std::wstring Text(HWND window) {
   return text;
 }
 
-std::string ReadBytes(const std::wstring& path) {
-  std::string bytes;
-  if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    std::fclose(file);
-  }
-  return bytes;
-}
-
-bool There(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // The files of a folder, by name.
 std::set<std::wstring> FilesIn(const std::wstring& folder) {
   std::set<std::wstring> names;
@@ -216,14 +203,14 @@ std::string ResourceBytes(const wchar_t* name) {
 
 // A stand-in's recorded command line, once it is there.
 std::string Recorded(Desk& desk, const std::wstring& file) {
-  desk.WaitUntil([&] { return There(file); });
-  return ReadBytes(file);
+  desk.WaitUntil([&] { return FileThere(file); });
+  return ReadFileBytes(file);
 }
 
 void CheckNothingWritten(Desk& desk) {
   desk.Pump(kSettle);
-  Check(!There(kTargetDir), "nothing was written: there is no C:\\Sync\\Tarvin");
-  Check(!There(std::wstring(kSyncDir) + L"CEAppMgr.exe.command.txt"), "the application manager was not started");
+  Check(!FileThere(kTargetDir), "nothing was written: there is no C:\\Sync\\Tarvin");
+  Check(!FileThere(std::wstring(kSyncDir) + L"CEAppMgr.exe.command.txt"), "the application manager was not started");
 }
 
 // The whole installation in one language: the dialogs' texts, the files byte for byte, both command
@@ -273,7 +260,7 @@ void Install(Desk& desk, const wchar_t* installedDir, int language, const std::v
                            Carried{L"License.Rus.txt", L"LICENSE_RUS_TXT"}, Carried{L"ReadMe.txt", L"README_TXT"},
                            Carried{L"ReadMe.Rus.txt", L"README_RUS_TXT"}, Carried{L"Tarvin.CAB", L"TARVIN_CAB"}}) {
     if (files.count(c.file) == 0) continue;
-    const std::string bytes = ReadBytes(kTargetDir + std::wstring(c.file));
+    const std::string bytes = ReadFileBytes(kTargetDir + std::wstring(c.file));
     const std::string resource = ResourceBytes(c.resource);
     Check(!resource.empty() && bytes == resource, Utf8(c.file) + " is the installer's " + Utf8(c.resource) +
                                                       " byte for byte (" + std::to_string(bytes.size()) + " bytes)");
@@ -357,11 +344,11 @@ void CaseLockedFile(Desk& desk, Engine&) {
   const std::set<std::wstring> written = FilesIn(kTargetDir);
   Check(written == std::set<std::wstring>{L"Tarvin.ini", L"License.txt"},
         "the target folder holds " + Names(written) + ": the file before the failure, and the locked one");
-  Check(ReadBytes(kTargetDir + std::wstring(L"Tarvin.ini")) == ResourceBytes(L"TARVIN_INI"),
+  Check(ReadFileBytes(kTargetDir + std::wstring(L"Tarvin.ini")) == ResourceBytes(L"TARVIN_INI"),
         "Tarvin.ini was written before the failure");
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-  Check(ReadBytes(license) == "kept\r\n", "the locked License.txt is as it was");
-  Check(!There(std::wstring(kSyncDir) + L"CEAppMgr.exe.command.txt"), "the application manager was not started");
+  Check(ReadFileBytes(license) == "kept\r\n", "the locked License.txt is as it was");
+  Check(!FileThere(std::wstring(kSyncDir) + L"CEAppMgr.exe.command.txt"), "the application manager was not started");
   SetFileAttributesW(license.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -380,7 +367,7 @@ void CaseNoActiveSync(Desk& desk, Engine&) {
   if (!desk.Boxes().empty()) desk.Boxes().erase(desk.Boxes().begin());
   installer.WaitEnd();
   CheckNothingWritten(desk);
-  Check(!There(ProgramFolder() + L"Tarvin"), "nor beside the installer");
+  Check(!FileThere(ProgramFolder() + L"Tarvin"), "nor beside the installer");
 }
 
 }  // namespace

@@ -47,17 +47,6 @@ std::string Bytes(const std::string& text) {
   return out;
 }
 
-std::string ReadFileBytes(const std::wstring& path) {
-  std::string bytes;
-  if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    std::fclose(file);
-  }
-  return bytes;
-}
-
 std::wstring ConfigPath() { return ProgramFolder() + L"Tarvin.cfg"; }
 
 std::wstring StartUpLinkPath() {
@@ -65,8 +54,6 @@ std::wstring StartUpLinkPath() {
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_STARTUP, nullptr, SHGFP_TYPE_CURRENT, folder))) return L"";
   return std::wstring(folder) + L"\\Tarvin.lnk";
 }
-
-bool FileThere(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The program a shell link starts, as the shell reads it.
 std::wstring LinkTarget(const std::wstring& path) {
