@@ -29,6 +29,7 @@ void ReloadConfig(EngineState& engine) {
   RemoveTrayIcon(engine);
   ReadConfig(*engine.config);
   ResetModifierStates(engine.translator);
+  IndexLayout(engine.translator, *engine.layout, *engine.config);
   engine.currentSlot = kLayoutSlots - 1;
   NextLayout(engine);
 }

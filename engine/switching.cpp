@@ -27,6 +27,7 @@ bool ActivateSlot(EngineState& engine, int slot) {
   BeginNewLayout(engine.translator);
   ReleaseAllHotKeys(engine);
   engine.translator.unloading = 0;
+  IndexLayout(engine.translator, *engine.layout, *engine.config);
   if (wtext::Equal(entry, kUnloadSlot)) {
     ShowHint(engine, u"Unloading...");
     engine.unloadCountdown = kUnloadSlotTicks;
@@ -36,6 +37,7 @@ bool ActivateSlot(EngineState& engine, int slot) {
   }
   if (wtext::Equal(entry, kDefaultLayoutSlot)) {
     InitDefaultLayout(*engine.layout);
+    IndexLayout(engine.translator, *engine.layout, *engine.config);
     ShowHint(engine, engine.config->defaultHint);
     RegisterAllHotKeys(engine);
     engine.currentSlot = slot;
@@ -45,6 +47,7 @@ bool ActivateSlot(EngineState& engine, int slot) {
   // the user is told what is wrong before its hot keys and hint come up.
   LayoutError error;
   const bool ok = ReadLayoutFile(entry, *engine.layout, error);
+  IndexLayout(engine.translator, *engine.layout, *engine.config);
   if (!ok) ShowLayoutError(error);
   RegisterAllHotKeys(engine);
   ShowHint(engine, engine.layout->hint);

@@ -20,12 +20,18 @@ uint8_t TranslatorState::*const kRoleState[kModifierRoleCount] = {&TranslatorSta
 
 uint32_t Now(const Translator& tr) { return tr.inputs->tick(tr.context); }
 
+// While the engine unloads the key table stands for nothing, which the index does not describe.
 ScanWord Resolve(const Translator& tr, uint16_t id) {
-  return ResolveHotKeyId(*tr.layout, *tr.config, id, tr.state->unloading != 0);
+  const TranslatorState& t = *tr.state;
+  if (t.unloading) return ResolveHotKeyId(*tr.layout, *tr.config, id, true);
+  return t.index.resolved[HotKeySlot(id)];
 }
 
 ScanWord Pressed(const Translator& tr, uint16_t id) {
-  return PressedWord(*tr.layout, *tr.config, id, tr.state->unloading != 0);
+  const TranslatorState& t = *tr.state;
+  if (t.unloading) return PressedWord(*tr.layout, *tr.config, id, true);
+  const uint8_t code = t.index.pressedCode[HotKeySlot(id)];
+  return code != 0 ? static_cast<ScanWord>((id & kFlagMask) | code) : 0;
 }
 
 // The id of a combination in the layout active now, or the pass-on slot when it catches none.
@@ -121,8 +127,12 @@ void TranslateOrdinaryKey(const Translator& tr, const KeyEvent& event) {
     return;
   }
   const KeyDef& key = tr.layout->keys[match.index];
-  const int column = tr.state->accentState + (tr.inputs->foregroundIsIcq(tr.context) ? ColIcqNormal : 0);
   const int level = LevelOf(key, event.pressIndex);
+  // The foreground window is asked only when its answer changes what is typed.
+  const int plain = tr.state->accentState;
+  const bool icqDiffers = key.kinds[level][plain] != key.kinds[level][plain + ColIcqNormal] ||
+                          key.values[level][plain] != key.values[level][plain + ColIcqNormal];
+  const int column = plain + (icqDiffers && tr.inputs->foregroundIsIcq(tr.context) ? ColIcqNormal : 0);
   const uint8_t kind = key.kinds[level][column];
   const uint16_t value = key.values[level][column];
   switch (kind) {
@@ -163,6 +173,10 @@ void InitTranslatorState(TranslatorState& t) {
   t.holdCountdown = -1;
 }
 
+void IndexLayout(TranslatorState& t, const KeyLayout& layout, const MapperConfig& config) {
+  BuildLayoutIndex(t.index, layout, config);
+}
+
 uint32_t MultiPressTimeout(const KeyLayout& layout, const MapperConfig& config) {
   return layout.keypressTimeout != 0 ? layout.keypressTimeout : config.keypressTimeout;
 }
@@ -190,7 +204,7 @@ KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id) {
   const KeyLayout& layout = *tr.layout;
   const TranslatorState& t = *tr.state;
   const ScanWord s = Resolve(tr, id);
-  ScanWord w = static_cast<ScanWord>(s & ~InternalModifierMask(layout));
+  ScanWord w = static_cast<ScanWord>(s & ~t.index.internalMask);
   bool shift = false, caps = false;
   for (const ModifierRoleInfo& r : kModifierRoles) {
     const bool on = layout.*r.internal       ? t.*kRoleState[r.role] != 0
@@ -211,7 +225,7 @@ KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id) {
     w &= static_cast<ScanWord>(~kFlagShift);
   }
   // While the engine unloads no key is looked up: the press comes to nothing or passes on.
-  return {w, t.unloading ? -1 : FindKeyIndex(layout, w)};
+  return {w, t.unloading ? -1 : IndexedKey(t.index, layout, w)};
 }
 
 void OnHotKey(const Translator& tr, uint16_t id) { OnHotKey(tr, id, 0); }
@@ -329,6 +343,11 @@ bool TranslateNextEvent(const Translator& tr) {
   const uint16_t n = event.hotKeyId;
   const KeyLayout& layout = *tr.layout;
   TranslatorState& t = *tr.state;
+  // The key table's slots are no role's: an ordinary key goes straight to its translation.
+  if (!t.index.roleSlot[HotKeySlot(n)]) {
+    TranslateOrdinaryKey(tr, event);
+    return true;
+  }
   if (MatchesKeySet(n, kSwitchKeysBase, tr.config->switchKeys)) {
     tr.outputs->switchLayout(tr.context);
     return true;

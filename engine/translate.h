@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/layout_index.h"
 #include "layoutfiles/model.h"
 
 // One queued press.
@@ -41,6 +42,7 @@ struct TranslatorState {
   uint16_t layoutGeneration;
   uint16_t heldGeneration;
   uint8_t unloading;  // after the unload: the key table's presses come to nothing
+  LayoutIndex index;  // of the layout and configuration in force; IndexLayout makes it
 };
 
 // What the core asks of the device, each when it needs it.
@@ -78,9 +80,12 @@ struct KeyDefMatch {
 
 // Everything zero, nothing held.
 void InitTranslatorState(TranslatorState& t);
+// Whenever the layout or the configuration has changed: what the key path reads is made anew.
+void IndexLayout(TranslatorState& t, const KeyLayout& layout, const MapperConfig& config);
 
 // A hot key notification: earlier presses that are ready are translated, then the hold rule, then
-// the press is queued.
+// the press is queued, and translated at once when it is ready too (a key of one press level with
+// nothing waiting before it), so that mapped keys keep their place among keys that pass unmapped.
 void OnHotKey(const Translator& tr, uint16_t id);
 // The same with the combination the notification says was pressed (0: not said). A notification
 // that was already on its way when the layout changed names a combination the id no longer

@@ -50,6 +50,7 @@ void BM_HotKeyThroughTranslation(benchmark::State& state) {
   FillConfig(*config);
   EngineState engine;
   InitEngineState(engine, config.get(), layout.get());
+  IndexLayout(engine.translator, *layout, *config);
   RegisterEngineClass();
   CreateEngineWindow(engine);
   RegisterAllHotKeys(engine);
@@ -100,6 +101,7 @@ void BM_HotKeyThroughTheCore(benchmark::State& state) {
   FillConfig(*config);
   TranslatorState translator;
   InitTranslatorState(translator);
+  IndexLayout(translator, *layout, *config);
   CoreBench bench;
   const Translator tr{&translator, layout.get(), config.get(), &kCoreInputs, &kCoreOutputs, &bench};
   uint16_t ids[kMaxKeys];

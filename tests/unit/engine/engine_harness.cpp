@@ -85,6 +85,8 @@ EngineHarness::~EngineHarness() { device_.reset(); }
 
 void EngineHarness::Start() {
   FinishLayout(*layout_);
+  // As the engine's activation of a layout does.
+  IndexLayout(engine_.translator, *layout_, *config_);
   device_->InstallProgram(u"\\Program Files\\Tarvin\\Tarvin.exe", [this] {
     RegisterEngineClass();
     CreateEngineWindow(engine_);

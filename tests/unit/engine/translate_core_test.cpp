@@ -32,6 +32,7 @@ struct Bench {
   // What a switch activates, when a case has one: the engine's switch replaces the layout in place.
   std::function<void(KeyLayout&)> nextLayout;
   KeyLayout* layout = nullptr;
+  const MapperConfig* config = nullptr;
   TranslatorState* state = nullptr;
   void SwitchLayout() {
     effects += "switch ";
@@ -40,6 +41,7 @@ struct Bench {
     std::memset(layout, 0, sizeof *layout);
     nextLayout(*layout);
     SetInternalFlags(*layout);
+    IndexLayout(*state, *layout, *config);
   }
   void Note(const char* what, unsigned value) {
     char text[16];
@@ -95,8 +97,10 @@ std::string Play(const Case& c) {
   SetInternalFlags(*layout);
   TranslatorState state;
   InitTranslatorState(state);
+  IndexLayout(state, *layout, *config);
   const Translator tr{&state, layout.get(), config.get(), &kInputs, &kOutputs, &bench};
   bench.layout = layout.get();
+  bench.config = config.get();
   bench.state = &state;
   for (const Step& s : c.steps) {
     bench.tick = s.at;

@@ -1,0 +1,26 @@
+// What the key path reads instead of working it out on every press: computed when a layout is
+// activated or the configuration is read again, from the layout and the configuration alone.
+#pragma once
+
+#include <cstdint>
+
+#include "layoutfiles/model.h"
+
+constexpr int kHotKeySlots = 256;
+
+struct LayoutIndex {
+  ScanWord resolved[kHotKeySlots];    // the word each HotKeyId slot was registered for, key table on
+  uint8_t pressedCode[kHotKeySlots];  // the key code a press of each slot was (the Win role's too)
+  uint8_t roleSlot[kHotKeySlots];     // 1 where a switch key, modifier role or accent set may sit
+  ScanWord internalMask;              // the modifiers the layout tracks itself
+  // The key table by key code: for each code the last key with it (index + 1, 0 for none), and for
+  // each key the one before it with the same code. A lookup walks only the keys of one code.
+  uint8_t lastOfCode[256];
+  uint8_t previousOfCode[kMaxKeys];
+};
+
+void BuildLayoutIndex(LayoutIndex& index, const KeyLayout& layout, const MapperConfig& config);
+
+// The index of the key with that word, the last one where several have it, or -1: the same answer
+// as a scan of the whole key table.
+int IndexedKey(const LayoutIndex& index, const KeyLayout& layout, ScanWord word);
