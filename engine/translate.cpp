@@ -262,6 +262,7 @@ void OnHotKey(const Translator& tr, uint16_t id, ScanWord pressed) {
   }
   t.holdCountdown = -1;
   EnqueuePress(tr, id, word, generation);
+  DrainKeyEvents(tr);
 }
 
 void AdvanceHoldSlot(const Translator& tr) {

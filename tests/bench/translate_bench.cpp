@@ -62,8 +62,8 @@ void BM_HotKeyThroughTranslation(benchmark::State& state) {
   int next = 0;
   int64_t sinceClear = 0;
   for (auto _ : state) {
-    EngineWindowProc(&engine, engine.window, plat::kWmHotKey, ids[next], 0);
-    EngineTick(engine);  // translates it and types the character
+    EngineWindowProc(&engine, engine.window, plat::kWmHotKey, ids[next], 0);  // types the character
+    EngineTick(engine);  // and a tick's duties, as if one came with every key
     next = next + 1 == kMaxKeys ? 0 : next + 1;
     if (++sinceClear == 30000) {
       state.PauseTiming();
@@ -108,9 +108,9 @@ void BM_HotKeyThroughTheCore(benchmark::State& state) {
   for (int i = 0; i < kMaxKeys; ++i) ids[i] = MakeHotKeyId(layout->keys[i].scanWord, i);
   int next = 0;
   for (auto _ : state) {
-    OnHotKey(tr, ids[next]);
+    OnHotKey(tr, ids[next]);  // translates it and types the character at once
     bench.tick += 50;
-    DrainKeyEvents(tr);  // the tick translates it and types the character
+    DrainKeyEvents(tr);  // the tick finds nothing left
     next = next + 1 == kMaxKeys ? 0 : next + 1;
   }
   if (bench.typed != static_cast<uint64_t>(state.iterations())) state.SkipWithError("a press was not typed");

@@ -235,12 +235,14 @@ TEST(TranslationCore, TableOfCases) {
 namespace {
 
 // Three layouts with A, B and the Win key in different slots of their key tables, so that a
-// HotKeyId of one names another key, or none, in the others. F2 switches.
+// HotKeyId of one names another key, or none, in the others. F2 switches. A switch key waits in the
+// queue only behind a key that waits, C of the first layout; otherwise it switches at once.
 constexpr ScanWord kF2 = 0x0071;
 void One(KeyLayout& l) {
   AddKey(l, 0x0041, {{C('1')}});
   AddKey(l, 0x0042, {{C('2')}});
   AddKey(l, 0x005B, {{C('3')}});
+  AddKey(l, 0x0043, {{C('m')}, {C('n')}});  // waits for a second press, and the keys behind it wait too
   SetKeySet(l.shiftKeys, {0x0010});
 }
 void Two(KeyLayout& l) {
@@ -265,23 +267,21 @@ TEST(TranslationCore, PressesThatArriveUnderTheOldLayoutAreTheSameKeysInTheNew) 
   const uint16_t a = MakeHotKeyId(0x0041, 0), b = MakeHotKeyId(0x0042, 1), win = MakeHotKeyId(0x005B, 2);
   const uint16_t shiftKey = MakeHotKeyId(0x0010, kModifierRoles[RoleShift].slotBase);
   const uint16_t aInTwo = MakeHotKeyId(0x0041, 2);
+  const uint16_t c = MakeHotKeyId(0x0043, 3);
   const Case cases[] = {
+      // C waits for its second press and the switch key waits behind it; C's time runs out at
+      // 600, and the press at 620 first lets C and the switch go, then is queued under the new
+      // layout as the press it was.
       {"A pressed while the switch waits in the queue is the new layout's A", OneThen(Two),
-       Join({{{0, sw}, {0, a}}, Ticks(50, 650)}), "switch c0061 "},
+       Join({{{0, c}, {0, sw}}, Ticks(50, 550), {{620, a}}, Ticks(650, 1250)}), "c006D switch c0061 "},
       {"and counts on with the presses of A that follow the switch", OneThen(Two),
-       Join({{{0, sw}, {0, a}, {100, aInTwo}}, Ticks(150, 750)}), "switch c0078 "},
-      {"a key the new layout does not map passes on, whatever its old slot is there",
-       OneThen(Short),
-       {{0, sw}, {0, a}, {50, kTick}},
-       "switch k0041 "},
-      {"a key whose old slot the new layout does not have passes on",
-       OneThen(Short),
-       {{0, sw}, {0, b}, {50, kTick}},
-       "switch k0042 "},
-      {"a modifier key the new layout does not have passes on",
-       OneThen(Short),
-       {{0, sw}, {0, shiftKey}, {50, kTick}},
-       "switch k0010 "},
+       Join({{{0, c}, {0, sw}}, Ticks(50, 550), {{620, a}, {700, aInTwo}}, Ticks(750, 1350)}), "c006D switch c0078 "},
+      {"a key the new layout does not map passes on, whatever its old slot is there", OneThen(Short),
+       Join({{{0, c}, {0, sw}}, Ticks(50, 550), {{620, a}, {650, kTick}}}), "c006D switch k0041 "},
+      {"a key whose old slot the new layout does not have passes on", OneThen(Short),
+       Join({{{0, c}, {0, sw}}, Ticks(50, 550), {{620, b}, {650, kTick}}}), "c006D switch k0042 "},
+      {"a modifier key the new layout does not have passes on", OneThen(Short),
+       Join({{{0, c}, {0, sw}}, Ticks(50, 550), {{620, shiftKey}, {650, kTick}}}), "c006D switch k0010 "},
       {"a Win key held across a switch by message is the new layout's Win key", OneThen(Two),
        Join({{{0, win}, {10, kSwitch}}, Ticks(50, 150)}), "switch c0077 "},
       {"and passes on where the new layout does not map it", OneThen(Short),

@@ -500,8 +500,8 @@ TEST(Commands, UnloadSwallowsTheKeyTableAndQuitsOnTheThirdTick) {
   AddKey(h.layout(), 0x0041, {{C('x')}});
   h.Start();
   h.Run(10);
-  h.Press(0x0031);
-  h.Run(45);  // the command runs on the tick at 50
+  h.Press(0x0031);  // the command runs as it is pressed, at 10
+  h.Run(35);
   h.Press(0x0041);
   h.Run(200);
   EXPECT_EQ(h.Text(), u"");
@@ -510,7 +510,7 @@ TEST(Commands, UnloadSwallowsTheKeyTableAndQuitsOnTheThirdTick) {
   const auto& exit = h.device().Log().back();
   EXPECT_EQ(exit.kind, sim::LogKind::Exit);
   EXPECT_EQ(exit.b, 0u);
-  EXPECT_EQ(exit.time, 200u) << "quit on the third tick after the command";
+  EXPECT_EQ(exit.time, 150u) << "quit on the third tick after the command";
 }
 
 // Another program asking for the keys while the engine winds down gets every one of them, the key
