@@ -31,16 +31,25 @@ void BuildLayoutIndex(LayoutIndex& index, const KeyLayout& layout, const MapperC
     index.roleSlot[slot] = IsRoleSlot(slot) ? 1 : 0;
   }
   index.internalMask = InternalModifierMask(layout);
+  for (const ModifierRoleInfo& r : kModifierRoles) {
+    if (layout.*r.internal) {
+      index.trackedRoles[index.trackedCount++] = r.role;
+      if (r.role == RoleCapsLock) index.capsLockTracked = true;
+    } else {
+      index.untrackedFlags |= r.flag;
+    }
+  }
   for (int i = 0; i < layout.keyCount && i < kMaxKeys; ++i) {
     const uint8_t code = KeyCode(layout.keys[i].scanWord);
     index.previousOfCode[i] = index.lastOfCode[code];
+    index.wordOf[i] = layout.keys[i].scanWord;
     index.lastOfCode[code] = static_cast<uint8_t>(i + 1);
   }
 }
 
-int IndexedKey(const LayoutIndex& index, const KeyLayout& layout, ScanWord word) {
+int IndexedKey(const LayoutIndex& index, ScanWord word) {
   for (int k = index.lastOfCode[KeyCode(word)]; k != 0; k = index.previousOfCode[k - 1]) {
-    if (layout.keys[k - 1].scanWord == word) return k - 1;
+    if (index.wordOf[k - 1] == word) return k - 1;
   }
   return -1;
 }

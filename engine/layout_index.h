@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "layoutfiles/key_roles.h"
 #include "layoutfiles/model.h"
 
 constexpr int kHotKeySlots = 256;
@@ -12,15 +13,23 @@ struct LayoutIndex {
   ScanWord resolved[kHotKeySlots];    // the word each HotKeyId slot was registered for, key table on
   uint8_t pressedCode[kHotKeySlots];  // the key code a press of each slot was (the Win role's too)
   uint8_t roleSlot[kHotKeySlots];     // 1 where a switch key, modifier role or accent set may sit
-  ScanWord internalMask;              // the modifiers the layout tracks itself
+  ScanWord internalMask;              // the modifiers whose key sets the layout has
+  // The modifier roles by who keeps their state: the layout (a key set or a command toggles it),
+  // or the hot key that brought the press in; the flags of the latter.
+  uint8_t trackedRoles[kModifierRoleCount];
+  uint8_t trackedCount;
+  ScanWord untrackedFlags;
+  bool capsLockTracked;
   // The key table by key code: for each code the last key with it (index + 1, 0 for none), and for
-  // each key the one before it with the same code. A lookup walks only the keys of one code.
+  // each key the one before it with the same code and its word, side by side. A lookup walks only
+  // the keys of one code, and not through the key definitions.
   uint8_t lastOfCode[256];
   uint8_t previousOfCode[kMaxKeys];
+  ScanWord wordOf[kMaxKeys];
 };
 
 void BuildLayoutIndex(LayoutIndex& index, const KeyLayout& layout, const MapperConfig& config);
 
 // The index of the key with that word, the last one where several have it, or -1: the same answer
 // as a scan of the whole key table.
-int IndexedKey(const LayoutIndex& index, const KeyLayout& layout, ScanWord word);
+int IndexedKey(const LayoutIndex& index, ScanWord word);

@@ -100,19 +100,8 @@ void RunCommand(const Translator& tr, uint16_t code) {
   }
 }
 
-// Modifiers the layout does not track itself follow the hot key that brought the key in.
-void RefreshUntrackedModifiers(const Translator& tr, uint16_t id) {
-  const KeyLayout& layout = *tr.layout;
-  TranslatorState& t = *tr.state;
-  for (const ModifierRoleInfo& r : kModifierRoles) {
-    if (layout.*r.internal) continue;
-    t.*kRoleState[r.role] = r.role == RoleCapsLock ? tr.inputs->capsLockOn(tr.context) : (id & r.flag) != 0;
-  }
-}
-
 void TranslateOrdinaryKey(const Translator& tr, const KeyEvent& event) {
   const uint16_t id = event.hotKeyId;
-  RefreshUntrackedModifiers(tr, id);
   if (HotKeySlot(id) == kPassOnSlot) {
     tr.outputs->sendKeystroke(tr.context, event.word);
     return;
@@ -201,23 +190,24 @@ void BeginNewLayout(TranslatorState& t) {
 }
 
 KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id) {
-  const KeyLayout& layout = *tr.layout;
   const TranslatorState& t = *tr.state;
   const ScanWord s = Resolve(tr, id);
   ScanWord w = static_cast<ScanWord>(s & ~t.index.internalMask);
-  bool shift = false, caps = false;
-  for (const ModifierRoleInfo& r : kModifierRoles) {
-    const bool on = layout.*r.internal       ? t.*kRoleState[r.role] != 0
-                    : r.role == RoleCapsLock ? tr.inputs->capsLockOn(tr.context)
-                                             : (id & r.flag) != 0;
-    if (r.role == RoleShift) {
-      shift = on;
-    } else if (r.role == RoleCapsLock) {
-      caps = on;
-    } else if (on) {
-      w |= r.flag;
+  // A modifier is on by the layout's own state where the layout tracks it, else by the hot key
+  // (Caps Lock: by the device).
+  ScanWord on = static_cast<ScanWord>(id & t.index.untrackedFlags);
+  bool caps = !t.index.capsLockTracked && tr.inputs->capsLockOn(tr.context);
+  for (int i = 0; i < t.index.trackedCount; ++i) {
+    const ModifierRoleInfo& r = kModifierRoles[t.index.trackedRoles[i]];
+    if (!(t.*kRoleState[r.role])) continue;
+    if (r.role == RoleCapsLock) {
+      caps = true;
+    } else {
+      on |= r.flag;
     }
   }
+  const bool shift = (on & kFlagShift) != 0;
+  w |= static_cast<ScanWord>(on & ~kFlagShift);
   // Shift and Caps Lock together type the plain key.
   if (shift != caps) {
     w |= kFlagShift;
@@ -225,7 +215,7 @@ KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id) {
     w &= static_cast<ScanWord>(~kFlagShift);
   }
   // While the engine unloads no key is looked up: the press comes to nothing or passes on.
-  return {w, t.unloading ? -1 : IndexedKey(t.index, layout, w)};
+  return {w, t.unloading ? -1 : IndexedKey(t.index, w)};
 }
 
 void OnHotKey(const Translator& tr, uint16_t id) { OnHotKey(tr, id, 0); }

@@ -23,6 +23,8 @@ constexpr uint8_t kPassOnSlot = 0xFF;
 constexpr int kKeyQueueCapacity = 126;
 
 struct TranslatorState {
+  // The modifiers the layout tracks itself; the others follow each press's hot key (Caps Lock: the
+  // device's), and FindKeyDef reads those from there.
   uint8_t shiftOn;
   uint8_t capsLockOn;
   uint8_t ctrlOn;

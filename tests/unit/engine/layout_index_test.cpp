@@ -17,6 +17,15 @@ void ExpectIndexMatches(const KeyLayout& layout, const MapperConfig& config, con
   LayoutIndex index;
   BuildLayoutIndex(index, layout, config);
   EXPECT_EQ(index.internalMask, InternalModifierMask(layout)) << what;
+  ScanWord untracked = 0;
+  for (const ModifierRoleInfo& r : kModifierRoles) {
+    if (!(layout.*r.internal)) untracked |= r.flag;
+  }
+  EXPECT_EQ(index.untrackedFlags, untracked) << what;
+  int tracked = 0;
+  for (const ModifierRoleInfo& r : kModifierRoles) tracked += layout.*r.internal ? 1 : 0;
+  EXPECT_EQ(index.trackedCount, tracked) << what;
+  EXPECT_EQ(index.capsLockTracked, layout.internalCapsLock != 0) << what;
   for (int slot = 0; slot < kHotKeySlots; ++slot) {
     for (ScanWord flags = 0; flags <= kFlagMask; flags += 0x100) {
       const auto id = static_cast<uint16_t>(flags | slot);
@@ -31,11 +40,11 @@ void ExpectIndexMatches(const KeyLayout& layout, const MapperConfig& config, con
   for (int i = 0; i < layout.keyCount; ++i) {
     for (ScanWord high = 0; high < 0x20; ++high) {
       const auto word = static_cast<ScanWord>((high << 8) | KeyCode(layout.keys[i].scanWord));
-      ASSERT_EQ(IndexedKey(index, layout, word), FindKeyIndex(layout, word)) << what << " word " << word;
+      ASSERT_EQ(IndexedKey(index, word), FindKeyIndex(layout, word)) << what << " word " << word;
     }
   }
   for (int code = 0; code < 256; ++code) {
-    ASSERT_EQ(IndexedKey(index, layout, static_cast<ScanWord>(code)), FindKeyIndex(layout, static_cast<ScanWord>(code)))
+    ASSERT_EQ(IndexedKey(index, static_cast<ScanWord>(code)), FindKeyIndex(layout, static_cast<ScanWord>(code)))
         << what;
   }
 }
