@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The engine's latency under Wine, end to end: KEYS mapped keys (default 2000) injected with
-# SendInput while the real Tarvin.exe runs, one every INTERVAL_MS milliseconds on average (default
-# 30, faster than anyone types; each gap varies by half either way); each press is timed to its
-# character in the driver's edit box. Prints p50, p99 and max, and the characters lost, doubled,
-# reordered or stray.
+# The engine's latency under Wine, end to end: KEYS keys (default 2000) injected with SendInput while
+# the real Tarvin.exe runs, one every INTERVAL_MS milliseconds on average (default 30, faster than
+# anyone types; each gap varies by half either way): letters the layout maps, mixed with digits it
+# leaves alone, which must all arrive in the order pressed. Each press is timed to its character in
+# the driver's edit box. Prints p50, p99 and max, and the characters lost, doubled, reordered or
+# stray.
 #
 #   tests/bench/wine_latency.sh [--bin DIR] [KEYS [INTERVAL_MS]]
 #

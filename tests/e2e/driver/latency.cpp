@@ -1,5 +1,7 @@
-// The latency run: mapped keys injected at a steady pace while the edit box's characters are
-// timed as they arrive. Latency.TVL maps A..Z to the Cyrillic letters U+0430..U+0449.
+// The latency run: keys injected at a steady pace while the edit box's characters are timed as they
+// arrive. Latency.TVL maps A..Z to the Cyrillic letters U+0430..U+0449 and leaves the digits alone,
+// so the mapped letters come mixed with digits that reach the window unmapped, and all of them
+// must arrive in the order they were pressed.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,21 +16,35 @@ namespace e2e {
 namespace {
 
 constexpr int kLetters = 26;
+constexpr int kDigits = 10;
 constexpr wchar_t kFirstMapped = 0x0430;
 // How far the matching looks ahead and back for a character out of place.
 constexpr int kWindow = 16;
 
-// A key sequence that never repeats a key at once: two quick presses of one key are one press
-// counted twice by the engine's multi-press merge, not two characters.
-std::vector<int> KeySequence(int count) {
-  std::vector<int> keys;
+// A key of the run: one of the letters A..Z (mapped) or of the digits 0..9 (left alone).
+struct RunKey {
+  ScanWord word;
+  wchar_t typed;  // what the edit box receives for it
+  bool mapped;
+};
+
+// A key sequence, about one key in three a digit, that never repeats a key at once, so that a
+// character that arrives twice can be told from a key pressed twice.
+std::vector<RunKey> KeySequence(int count) {
+  std::vector<RunKey> keys;
   uint32_t state = 20240607;
   int previous = -1;
   while (static_cast<int>(keys.size()) < count) {
     state = state * 1664525u + 1013904223u;
-    const int key = static_cast<int>((state >> 16) % kLetters);
+    const int pick = static_cast<int>((state >> 16) % (kLetters + kLetters / 2));
+    const int key = pick < kLetters ? pick : kLetters + pick % kDigits;
     if (key == previous) continue;
-    keys.push_back(key);
+    if (key < kLetters) {
+      keys.push_back({static_cast<ScanWord>('A' + key), static_cast<wchar_t>(kFirstMapped + key), true});
+    } else {
+      const int digit = key - kLetters;
+      keys.push_back({static_cast<ScanWord>('0' + digit), static_cast<wchar_t>(L'0' + digit), false});
+    }
     previous = key;
   }
   return keys;
@@ -115,17 +131,17 @@ void RunLatency(int keys, int intervalMs) {
   const std::wstring before = desk.Text();
   desk.Chars().clear();
 
-  const std::vector<int> sequence = KeySequence(keys);
+  const std::vector<RunKey> sequence = KeySequence(keys);
   std::vector<wchar_t> expected;
   std::vector<double> sentAt;
   double due = NowMs();
   uint32_t jitter = 7919;
-  for (int key : sequence) {
+  for (const RunKey& key : sequence) {
     const double wait = due - NowMs();
     if (wait > 0) desk.Pump(static_cast<DWORD>(wait));
-    expected.push_back(static_cast<wchar_t>(kFirstMapped + key));
+    expected.push_back(key.typed);
     sentAt.push_back(NowMs());
-    desk.Press(static_cast<ScanWord>('A' + key));
+    desk.Press(key.word);
     // Gaps spread over half to one and a half times the interval, so that the presses fall at
     // every point of the engine's 50 ms tick rather than locking onto one.
     jitter = jitter * 1664525u + 1013904223u;
@@ -138,7 +154,9 @@ void RunLatency(int keys, int intervalMs) {
   std::sort(tally.latencies.begin(), tally.latencies.end());
   double sum = 0;
   for (double l : tally.latencies) sum += l;
-  Note("latency: %d keys, one every %d ms on average, %zu characters arrived", keys, intervalMs, desk.Chars().size());
+  const auto mapped = std::count_if(sequence.begin(), sequence.end(), [](const RunKey& k) { return k.mapped; });
+  Note("latency: %d keys (%ld mapped, %ld left alone), one every %d ms on average, %zu characters arrived", keys,
+       static_cast<long>(mapped), static_cast<long>(keys - mapped), intervalMs, desk.Chars().size());
   if (!tally.latencies.empty()) {
     Note("latency: p50 %.1f ms, p99 %.1f ms, max %.1f ms (min %.1f ms, mean %.1f ms)",
          Percentile(tally.latencies, 0.50), Percentile(tally.latencies, 0.99), tally.latencies.back(),
