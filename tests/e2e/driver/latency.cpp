@@ -175,8 +175,9 @@ void RunLatency(int keys, int intervalMs) {
   if (typed != sent) {
     size_t at = 0;
     while (at < typed.size() && at < sent.size() && typed[at] == sent[at]) ++at;
-    Fail("the edit box holds %zu characters, the keys sent %zu; they differ from character %zu on", typed.size(),
-         sent.size(), at);
+    const size_t from = at >= 3 ? at - 3 : 0;
+    Fail("the edit box holds %zu characters, the keys sent %zu; they differ from character %zu on: typed %s, sent %s",
+         typed.size(), sent.size(), at, Shown(typed.substr(from, 7)).c_str(), Shown(sent.substr(from, 7)).c_str());
   }
   EndSession(desk, engine);
 }
