@@ -167,12 +167,13 @@ bool ReadLayoutText(const WChar* fileName, const char* text, KeyLayout& layout, 
   if (!FileNameFits(fileName, error)) return false;
   wtext::Copy(layout.fileName, kFileNameLength, fileName);
 
+  const LineDecoder lines = PrepareLineDecoder(decoder);
   const char* position = text;
   int lineNumber = 1;
   WChar keyword[kKeywordLength];
   WChar value[kValueLength];
   ReaderMessage message;
-  while (ReadLayoutLine(position, lineNumber, keyword, value, decoder)) {
+  while (ReadLayoutLine(position, lineNumber, keyword, value, lines)) {
     if (!ReadLine(layout, keyword, value, message)) {
       SetReaderError(error, fileName, lineNumber, message);
       return false;

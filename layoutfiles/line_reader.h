@@ -31,8 +31,23 @@ struct AnsiDecoder {
 bool DeviceAnsiToWide(void* context, const char* bytes, WChar* out, size_t capacity);
 inline constexpr AnsiDecoder kDeviceAnsi{&DeviceAnsiToWide, nullptr};
 
+// A decoder and what the line reader knows of its code page: whether every ASCII byte comes out
+// as the unit of the same value, so that a run of ASCII bytes needs no converter. Code pages that
+// do not map ASCII to itself (EBCDIC, national 7-bit sets, stateful ones) convert every line.
+struct LineDecoder {
+  AnsiDecoder ansi;
+  bool asciiIsIdentity;
+};
+
+// Finds out by converting the ASCII bytes 0x01..0x7F once; a decoder that refuses or changes any
+// of them converts every line.
+LineDecoder PrepareLineDecoder(const AnsiDecoder& decoder);
+
 // Reads the next line that holds a keyword. The keyword comes back lower-cased, the value with its
 // case and without surrounding blanks. Comments (from ';' on) and blank lines are skipped, and
 // `lineNumber` counts every LF passed. False at the end of the text.
+bool ReadLayoutLine(const char*& position, int& lineNumber, WChar (&keyword)[kKeywordLength],
+                    WChar (&value)[kValueLength], const LineDecoder& decoder);
+// The same through the converter for every line.
 bool ReadLayoutLine(const char*& position, int& lineNumber, WChar (&keyword)[kKeywordLength],
                     WChar (&value)[kValueLength], const AnsiDecoder& decoder = kDeviceAnsi);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/sim/codepage.h"
 #include "tests/unit/layoutfiles/reader_fixture.h"
 
 namespace {
@@ -128,6 +131,143 @@ TEST_F(LineReaderTest, ConvertsThroughTheDecoderItIsGiven) {
     WChar value[kValueLength];
     ASSERT_TRUE(ReadLayoutLine(position, number, keyword, value, c.decoder)) << c.name;
     EXPECT_EQ((Line{number, Utf8(keyword), Utf8(value)}), c.line) << c.name;
+  }
+}
+
+// A line of exactly 250 stored bytes: what follows it decides whether a second line is read.
+TEST_F(LineReaderTest, DecidesAtThe250thByteBetweenCommentAndNextLine) {
+  const std::string full = "Hint " + std::string(245, 'v');  // 250 bytes
+  const Line first = {1, "hint", std::string(245, 'v')};
+  const LineCase cases[] = {
+      {"a comment right after it is passed over",
+       full + ";" + std::string(300, 'c') + "\r\nA 1\n",
+       {first, {2, "a", "1"}}},
+      {"the line end right after it", full + "\r\nA 1\n", {first, {2, "a", "1"}}},
+      {"the text's end right after it", full, {first}},
+      {"a byte after it starts the next line", full + "w;c\nA 1\n", {first, {1, "w", ""}, {2, "a", "1"}}},
+      {"a blank after it ends in the skipped blanks", full + " ;c\nA 1\n", {first, {2, "a", "1"}}},
+      {"a comment at byte 250 leaves 249", full.substr(0, 249) + ";c\n", {{1, "hint", std::string(244, 'v')}}},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(ReadAll(c.text), c.lines) << c.name;
+  }
+}
+
+bool Decode(void* context, const char* bytes, WChar* out, size_t capacity) {
+  return static_cast<sim::CodePageConverter*>(context)->AnsiToWide(bytes, out, capacity);
+}
+
+// A national 7-bit set: ASCII but for the backslash, which is the yen sign.
+bool DecodeYen(void*, const char* bytes, WChar* out, size_t capacity) {
+  size_t i = 0;
+  for (; bytes[i] != 0 && i + 1 < capacity; ++i) {
+    const uint8_t b = static_cast<uint8_t>(bytes[i]);
+    out[i] = b == '\\' ? u'\u00A5' : (b < 0x80 ? b : u'\uFFFD');
+  }
+  out[i] = 0;
+  return bytes[i] == 0;
+}
+
+bool Refuse(void*, const char*, WChar* out, size_t) {
+  out[0] = 0;
+  return false;
+}
+
+// Counts the conversions of the decoder it wraps.
+struct Counted {
+  AnsiDecoder inner;
+  int calls = 0;
+};
+bool DecodeCounted(void* context, const char* bytes, WChar* out, size_t capacity) {
+  Counted& c = *static_cast<Counted*>(context);
+  ++c.calls;
+  return c.inner.decode(c.inner.context, bytes, out, capacity);
+}
+
+struct CodePage {
+  const char* name;
+  AnsiDecoder decoder;
+  bool asciiIsIdentity;
+};
+
+class LineDecoderTest : public ::testing::Test {
+ protected:
+  std::vector<CodePage> CodePages() {
+    return {{"1252", {&Decode, &cp1252}, true},
+            {"1251", {&Decode, &cp1251}, true},
+            {"EBCDIC 500", {&Decode, &cp500}, false},
+            {"7-bit with yen", {&DecodeYen, nullptr}, false},
+            {"a decoder that refuses", {&Refuse, nullptr}, false}};
+  }
+
+  static std::vector<Line> ReadAll(const std::string& text, const LineDecoder& decoder) {
+    std::vector<Line> lines;
+    const char* position = text.c_str();
+    int number = 1;
+    WChar keyword[kKeywordLength];
+    WChar value[kValueLength];
+    while (ReadLayoutLine(position, number, keyword, value, decoder) && lines.size() < 100) {
+      lines.push_back({number, Utf8(keyword), Utf8(value)});
+    }
+    return lines;
+  }
+
+  sim::CodePageConverter cp1252{1252};
+  sim::CodePageConverter cp1251{1251};
+  sim::CodePageConverter cp500{500};
+};
+
+TEST_F(LineDecoderTest, TakesAsciiAsItIsOnlyWhereTheCodePageMapsItToItself) {
+  for (const CodePage& c : CodePages()) {
+    EXPECT_EQ(PrepareLineDecoder(c.decoder).asciiIsIdentity, c.asciiIsIdentity) << c.name;
+  }
+}
+
+// Whatever way a line takes, it reads as the converter reads it.
+TEST_F(LineDecoderTest, ReadsEveryLineAsTheConverterDoes) {
+  const std::string texts[] = {
+      "Key 0041 c0444 C00F4 k0251 e0101 ; A\r\nKEY2 0041 c0061\r\n",
+      "\tLayout \x01 Russian, Full-size  Keyboard\t\r\nHint RU ; short\n",
+      "Exec 0001 \"\\Program Files\\My App\\App.exe\" -open File.TXT\r\n",
+      std::string(100, 'K') + " value\n" + "Hint " + std::string(293, 'x') + "\n",
+      "Layout \xC9t\xE9 \xC0\r\nHint \xFF\n",
+      "Layout\xC9 \xC9t\nKey\xC0 0041\n\xC9\xC0\xC1 x\n",
+      "Layout caf\xE9\\\xE9\n\x85\x8E\x80 \x81\x82\n",
+      "\xD2\x85\xA8\x40\xF0\xF0\xF4\xF1 \xF0\xF0\xF4\xF1\n",
+  };
+  for (const CodePage& c : CodePages()) {
+    const LineDecoder prepared = PrepareLineDecoder(c.decoder);
+    const LineDecoder converted = {c.decoder, false};
+    for (const std::string& text : texts) {
+      const std::vector<Line> lines = ReadAll(text, prepared);
+      EXPECT_FALSE(lines.empty()) << c.name << ": " << text;
+      EXPECT_EQ(lines, ReadAll(text, converted)) << c.name << ": " << text;
+    }
+  }
+  const std::vector<Line> yen = ReadAll("Exec 0001 \\Windows\\x.exe\n", PrepareLineDecoder({&DecodeYen, nullptr}));
+  ASSERT_EQ(yen.size(), 1u);
+  EXPECT_EQ(yen[0].value, "0001 \xC2\xA5Windows\xC2\xA5x.exe");
+}
+
+// Only what is not ASCII goes through the converter, and then once: the keyword and the value of
+// a line are converted apart only when both hold such bytes.
+TEST_F(LineDecoderTest, ConvertsALineAtMostOnceAndAsciiNever) {
+  const struct {
+    const char* text;
+    int conversions;
+  } cases[] = {
+      {"Key 0041 c0444 c00F4 ; \xC9 in a comment\r\nKey2 0041 c0061\r\n", 0},
+      {"Layout \xC9t\xE9\r\n", 1},
+      {"Layout\xC9 x\r\n", 1},
+      {"Layout\xC9 \xC9\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    Counted counted{{&Decode, &cp1251}};
+    const LineDecoder prepared = PrepareLineDecoder({&DecodeCounted, &counted});
+    ASSERT_TRUE(prepared.asciiIsIdentity);
+    counted.calls = 0;
+    ReadAll(c.text, prepared);
+    EXPECT_EQ(counted.calls, c.conversions) << c.text;
   }
 }
 
