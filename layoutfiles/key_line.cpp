@@ -1,5 +1,7 @@
 #include "layoutfiles/key_line.h"
 
+#include <cstring>
+
 #include "layoutfiles/value_reader.h"
 #include "platform/wtext.h"
 
@@ -53,9 +55,33 @@ bool ReadStep(const FillStep& step, const WChar*& text, Level& level, ReaderMess
   return true;
 }
 
-}  // namespace
+size_t Home(ScanWord word) { return (static_cast<uint32_t>(word) * 0x9E3779B1u) >> 23; }
 
-bool ReadKeyLine(KeyLayout& layout, int pressLevel, const WChar* value, ReaderMessage& message) {
+static_assert(kKeyIndexSlots == 1 << 9, "Home yields 9 bits");
+
+// Both walks are bounded by the table, so that an index that was not cleared with its layout can
+// make a lookup miss but never loop.
+int FindIndexed(const KeyLayout& layout, const KeyIndex& index, ScanWord word) {
+  size_t slot = Home(word);
+  for (int probe = 0; probe < kKeyIndexSlots; ++probe, slot = (slot + 1) % kKeyIndexSlots) {
+    const int entry = index.slots[slot];
+    if (entry == 0) return -1;
+    if (entry <= layout.keyCount && layout.keys[entry - 1].scanWord == word) return entry - 1;
+  }
+  return -1;
+}
+
+void AddIndexed(KeyIndex& index, ScanWord word, int key) {
+  size_t slot = Home(word);
+  for (int probe = 0; probe < kKeyIndexSlots; ++probe, slot = (slot + 1) % kKeyIndexSlots) {
+    if (index.slots[slot] == 0) {
+      index.slots[slot] = static_cast<uint8_t>(key + 1);
+      return;
+    }
+  }
+}
+
+bool ReadLevel(KeyLayout& layout, KeyIndex* index, int pressLevel, const WChar* value, ReaderMessage& message) {
   message[0] = 0;
   if (pressLevel < 0 || pressLevel >= kMaxPressLevels) {
     wtext::Copy(message, kReaderMessageLength, u"Invalid press level");
@@ -68,16 +94,16 @@ bool ReadKeyLine(KeyLayout& layout, int pressLevel, const WChar* value, ReaderMe
     return false;
   }
 
-  int index = FindKeyIndex(layout, scanWord);
-  const bool isNew = index < 0;
+  int found = index != nullptr ? FindIndexed(layout, *index, scanWord) : FindKeyIndex(layout, scanWord);
+  const bool isNew = found < 0;
   if (isNew) {
     if (layout.keyCount >= kMaxKeys) {
       wtext::Copy(message, kReaderMessageLength, u"Too many keys defined");
       return false;
     }
-    index = layout.keyCount;
+    found = layout.keyCount;
   }
-  const int definedLevels = isNew ? 0 : layout.keys[index].pressLevels;
+  const int definedLevels = isNew ? 0 : layout.keys[found].pressLevels;
   if (definedLevels != pressLevel) {
     WChar keyword[8];
     if (pressLevel == 0) {
@@ -108,10 +134,11 @@ bool ReadKeyLine(KeyLayout& layout, int pressLevel, const WChar* value, ReaderMe
     return false;
   }
 
-  KeyDef& key = layout.keys[index];
+  KeyDef& key = layout.keys[found];
   if (isNew) {
     key = KeyDef{};
     key.scanWord = scanWord;
+    if (index != nullptr) AddIndexed(*index, scanWord, found);
     ++layout.keyCount;
   }
   for (int c = 0; c < kColumns; ++c) {
@@ -120,4 +147,16 @@ bool ReadKeyLine(KeyLayout& layout, int pressLevel, const WChar* value, ReaderMe
   }
   ++key.pressLevels;
   return true;
+}
+
+}  // namespace
+
+void ClearKeyIndex(KeyIndex& index) { std::memset(index.slots, 0, sizeof index.slots); }
+
+bool ReadKeyLine(KeyLayout& layout, int pressLevel, const WChar* value, ReaderMessage& message) {
+  return ReadLevel(layout, nullptr, pressLevel, value, message);
+}
+
+bool ReadKeyLine(KeyLayout& layout, KeyIndex& index, int pressLevel, const WChar* value, ReaderMessage& message) {
+  return ReadLevel(layout, &index, pressLevel, value, message);
 }

@@ -1,6 +1,8 @@
 // Key, Key2 .. Key6 lines: one press level of a key definition.
 #pragma once
 
+#include <cstdint>
+
 #include "layoutfiles/model.h"
 #include "layoutfiles/reader_message.h"
 
@@ -9,3 +11,19 @@
 // a column the line does not give copies a less specific one. On false `message` says why and the
 // layout keeps no part of the line.
 bool ReadKeyLine(KeyLayout& layout, int pressLevel, const WChar* value, ReaderMessage& message);
+
+// Where each scan word's definition stands in the key table, so that a Key line finds its key in a
+// step or two instead of going through every definition before it. Slots hold the table index
+// plus one, 0 when free; the table never fills more than 200 of them.
+constexpr int kKeyIndexSlots = 512;
+struct KeyIndex {
+  uint8_t slots[kKeyIndexSlots];
+};
+static_assert(kMaxKeys < 256 && kMaxKeys < kKeyIndexSlots, "an index and a free slot fit each slot's byte");
+
+// An index of an empty key table.
+void ClearKeyIndex(KeyIndex& index);
+
+// ReadKeyLine with the index of every definition in `layout`, kept up to date with the ones the
+// line adds. Layout and index must start empty together.
+bool ReadKeyLine(KeyLayout& layout, KeyIndex& index, int pressLevel, const WChar* value, ReaderMessage& message);

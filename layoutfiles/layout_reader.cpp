@@ -67,12 +67,21 @@ constexpr AccentLine kAccentLines[] = {
      u"AccentKey2 is not defined!"},
 };
 
-constexpr const WChar* kKeyKeywords[kMaxPressLevels] = {u"key", u"key2", u"key3", u"key4", u"key5", u"key6"};
-
 void SetMessage(ReaderMessage& message, const WChar* text) { wtext::Copy(message, kReaderMessageLength, text); }
 
+// The press level of "key" .. "key6", or -1. Most lines of a layout are Key lines, so they are
+// told apart first.
+int KeyLevel(const WChar* keyword) {
+  if (keyword[0] != u'k' || keyword[1] != u'e' || keyword[2] != u'y') return -1;
+  if (keyword[3] == 0) return 0;
+  if (keyword[3] >= u'2' && keyword[3] <= u'6' && keyword[4] == 0) return keyword[3] - u'1';
+  return -1;
+}
+
 // Applies one keyword line to the layout; false with `message` set on a fault.
-bool ReadLine(KeyLayout& layout, const WChar* keyword, const WChar* value, ReaderMessage& message) {
+bool ReadLine(KeyLayout& layout, KeyIndex& keys, const WChar* keyword, const WChar* value, ReaderMessage& message) {
+  const int level = KeyLevel(keyword);
+  if (level >= 0) return ReadKeyLine(layout, keys, level, value, message);
   if (wtext::Equal(keyword, u"layout")) {
     CopyWholeCharacters(layout.name, kLayoutNameLength, value);
     return true;
@@ -125,9 +134,6 @@ bool ReadLine(KeyLayout& layout, const WChar* keyword, const WChar* value, Reade
     return true;
   }
   if (wtext::Equal(keyword, u"exec")) return ReadExecLine(layout, value, message);
-  for (int level = 0; level < kMaxPressLevels; ++level) {
-    if (wtext::Equal(keyword, kKeyKeywords[level])) return ReadKeyLine(layout, level, value, message);
-  }
   wtext::Format(message, kReaderMessageLength, u"Invalid keyword \"%s\"", keyword);
   return false;
 }
@@ -168,13 +174,15 @@ bool ReadLayoutText(const WChar* fileName, const char* text, KeyLayout& layout, 
   wtext::Copy(layout.fileName, kFileNameLength, fileName);
 
   const LineDecoder lines = PrepareLineDecoder(decoder);
+  KeyIndex keys;
+  ClearKeyIndex(keys);
   const char* position = text;
   int lineNumber = 1;
   WChar keyword[kKeywordLength];
   WChar value[kValueLength];
   ReaderMessage message;
   while (ReadLayoutLine(position, lineNumber, keyword, value, lines)) {
-    if (!ReadLine(layout, keyword, value, message)) {
+    if (!ReadLine(layout, keys, keyword, value, message)) {
       SetReaderError(error, fileName, lineNumber, message);
       return false;
     }

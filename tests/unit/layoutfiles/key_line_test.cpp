@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
 
 #include "platform/sim/device.h"
 
@@ -142,6 +144,64 @@ TEST(ReadKeyLine, AllowsSixLevelsAnd200Keys) {
   EXPECT_FALSE(ReadKeyLine(*layout, 0, u"0020 c0061", message));
   EXPECT_EQ(sim::ToUtf8(message), "Too many keys defined");
   EXPECT_EQ(layout->keyCount, kMaxKeys);
+}
+
+// The index answers as the search through the whole table does, whatever the words: runs of lines
+// over words in many patterns (neighbours, one key code under every flag set, words 512 apart,
+// random ones), with new keys, further levels, repeats, levels out of order, and more words than
+// the table holds.
+TEST(ReadKeyLine, FindsEveryKeyThroughTheIndexAsThroughTheTable) {
+  std::mt19937 random(20240611);
+  std::vector<std::vector<uint16_t>> pools;
+  std::vector<uint16_t> pool;
+  for (int i = 1; i <= 260; ++i) pool.push_back(static_cast<uint16_t>(i));
+  pools.push_back(pool);
+  pool.clear();
+  for (int flags = 0; flags < 16; ++flags) {
+    for (int code = 0x41; code < 0x51; ++code) pool.push_back(static_cast<uint16_t>(flags << 12 | flags << 8 | code));
+  }
+  pools.push_back(pool);
+  pool.clear();
+  for (int i = 0; i < 127; ++i) pool.push_back(static_cast<uint16_t>(0x0041 + 512 * i));
+  for (int i = 0; i < 127; ++i) pool.push_back(static_cast<uint16_t>(0x00C1 + 512 * i));
+  pools.push_back(pool);
+  for (int p = 0; p < 20; ++p) {
+    pool.clear();
+    while (pool.size() < 230) {
+      const uint16_t word = static_cast<uint16_t>(random());
+      if (KeyCode(word) != 0) pool.push_back(word);
+    }
+    pools.push_back(pool);
+  }
+
+  auto searched = std::make_unique<KeyLayout>();
+  auto indexed = std::make_unique<KeyLayout>();
+  KeyIndex index;
+  int refused = 0;
+  for (const std::vector<uint16_t>& words : pools) {
+    ClearLayout(*searched);
+    ClearLayout(*indexed);
+    ClearKeyIndex(index);
+    std::vector<int> levels(words.size(), 0);
+    for (int line = 0; line < 2500; ++line) {
+      const size_t w = random() % words.size();
+      // Mostly the level that comes next, so that keys grow to six levels and the table fills.
+      const int level = random() % 4 != 0 ? levels[w] % (kMaxPressLevels + 1) : static_cast<int>(random() % 7);
+      char value[32];
+      std::snprintf(value, sizeof value, "%04X c%04X", words[w], line);
+      const std::u16string text = sim::FromUtf8(value);
+      ReaderMessage searchedMessage;
+      ReaderMessage indexedMessage;
+      const bool ok = ReadKeyLine(*searched, level, text.c_str(), searchedMessage);
+      ASSERT_EQ(ReadKeyLine(*indexed, index, level, text.c_str(), indexedMessage), ok) << value << " level " << level;
+      ASSERT_EQ(sim::ToUtf8(indexedMessage), sim::ToUtf8(searchedMessage)) << value;
+      ASSERT_EQ(std::memcmp(searched.get(), indexed.get(), sizeof(KeyLayout)), 0) << value;
+      if (ok) levels[w] = level + 1;
+      if (!ok) ++refused;
+    }
+    EXPECT_EQ(indexed->keyCount, kMaxKeys) << "every run fills the table";
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

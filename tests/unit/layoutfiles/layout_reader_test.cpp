@@ -94,6 +94,13 @@ TEST_F(LayoutReaderTest, ReportsEachFaultWithFileAndLine) {
       {kHead + "Key 0041 e0003\r\n", 4, "Exec ID 0003 not found"},
       {kHead + "Key 0041 c0061 e0003\r\nExec 0001 a.exe\r\n\r\n", 6, "Exec ID 0003 not found"},
       {kHead + "Key 0041 e0000", 3, "Exec ID 0000 not found"},
+      {kHead + "Key1 0041 c0061\r\n", 3, "Invalid keyword \"key1\""},
+      {kHead + "Key7 0041 c0061\r\n", 3, "Invalid keyword \"key7\""},
+      {kHead + "Key22 0041 c0061\r\n", 3, "Invalid keyword \"key22\""},
+      {kHead + "Ke 0041 c0061\r\n", 3, "Invalid keyword \"ke\""},
+      {kHead + Repeat("Key %04X c0061\r\n", 200, 0x0101) + "Key 0101 c0062\r\n", 203, "Missing Key 101 definition"},
+      {kHead + Repeat("Key %04X c0061\r\n", 200, 0x0101) + "Key 01C8 c0062\r\n", 203, "Missing Key 1C8 definition"},
+      {kHead + Repeat("Key %04X c0061\r\n", 200, 0x0101) + "Key3 01C8 c0062\r\n", 203, "Missing Key3 1C8 definition"},
   };
   for (const FaultCase& c : cases) {
     device.ClearLog();
@@ -355,6 +362,33 @@ TEST_F(LayoutReaderTest, AcceptsTheLimitsThemselves) {
   EXPECT_EQ(layout->execCount, 16);
   EXPECT_EQ(layout->keyCount, 200);
   EXPECT_EQ(layout->keys[0x40].pressLevels, 6);
+  EXPECT_EQ(BrokenLayoutInvariant(*layout), "");
+}
+
+// Further levels of the first and of the 200th key land in their own definitions, whichever order
+// the lines come in.
+TEST_F(LayoutReaderTest, FindsTheFirstAndThe200thKeyForTheirFurtherLevels) {
+  std::string text = kHead + Repeat("Key %04X c0061\r\n", kMaxKeys, 0x0101);
+  for (int level = 2; level <= kMaxPressLevels; ++level) {
+    text += "Key" + std::to_string(level) + " 01C8 c1" + std::to_string(level) + "C8\r\n";
+    text += "KEY" + std::to_string(level) + " 0101 c1" + std::to_string(level) + "01\r\n";
+  }
+  ASSERT_TRUE(Read(text)) << Shown();
+  ASSERT_EQ(layout->keyCount, kMaxKeys);
+  const struct {
+    int index;
+    uint16_t word;
+  } keys[] = {{0, 0x0101}, {kMaxKeys - 1, 0x01C8}};
+  for (const auto& k : keys) {
+    const KeyDef& key = layout->keys[k.index];
+    EXPECT_EQ(key.scanWord, k.word);
+    EXPECT_EQ(key.pressLevels, kMaxPressLevels);
+    EXPECT_EQ(key.values[0][ColNormal], 0x0061);
+    for (int level = 1; level < kMaxPressLevels; ++level) {
+      EXPECT_EQ(key.values[level][ColIcqAccented3], 0x1000 + (level + 1) * 0x100 + (k.word & 0xFF)) << k.word;
+    }
+  }
+  for (int k = 1; k < kMaxKeys - 1; ++k) EXPECT_EQ(layout->keys[k].pressLevels, 1) << k;
   EXPECT_EQ(BrokenLayoutInvariant(*layout), "");
 }
 
