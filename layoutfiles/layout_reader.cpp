@@ -148,12 +148,20 @@ bool FinishLayout(KeyLayout& layout, ReaderMessage& message) {
     SetMessage(message, u"No valid layout hint text was found!");
     return false;
   }
+  // The IDs of the Exec lines as a set, looked up once for each command code of every key.
+  uint32_t execIds[(kMaxExecId + 1) / 32] = {};
+  for (int e = 0; e < layout.execCount && e < kMaxExecs; ++e) {
+    const uint16_t id = layout.execs[e].id;
+    if (id <= kMaxExecId) execIds[id / 32] |= 1u << (id % 32);
+  }
   for (int k = 0; k < layout.keyCount && k < kMaxKeys; ++k) {
     const KeyDef& key = layout.keys[k];
+    // Levels past `pressLevels` were never read and hold no code.
+    const int levels = key.pressLevels < kMaxPressLevels ? key.pressLevels : kMaxPressLevels;
     for (int column = 0; column < kColumns; ++column) {
-      for (int level = 0; level < kMaxPressLevels; ++level) {
+      for (int level = 0; level < levels; ++level) {
         const uint16_t id = key.values[level][column];
-        if (key.kinds[level][column] == Command && id <= kMaxExecId && FindExecIndex(layout, id) < 0) {
+        if (key.kinds[level][column] == Command && id <= kMaxExecId && (execIds[id / 32] & (1u << (id % 32))) == 0) {
           wtext::Format(message, kReaderMessageLength, u"Exec ID %04X not found", static_cast<unsigned>(id));
           return false;
         }

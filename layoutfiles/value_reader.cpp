@@ -6,12 +6,22 @@
 
 namespace {
 
-int HexDigit(WChar c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
+struct HexDigits {
+  int8_t value[0x80];
+};
+constexpr HexDigits kHexDigits = [] {
+  HexDigits digits{};
+  for (int c = 0; c < 0x80; ++c) {
+    digits.value[c] = c >= '0' && c <= '9'   ? static_cast<int8_t>(c - '0')
+                      : c >= 'a' && c <= 'f' ? static_cast<int8_t>(c - 'a' + 10)
+                      : c >= 'A' && c <= 'F' ? static_cast<int8_t>(c - 'A' + 10)
+                                             : static_cast<int8_t>(-1);
+  }
+  return digits;
+}();
+
+// Only ASCII holds hex digits; a wider unit is none.
+int HexDigit(WChar c) { return c < 0x80 ? kHexDigits.value[c] : -1; }
 
 const WChar* SkipBlanks(const WChar* p) {
   while (IsBlank(*p)) ++p;

@@ -94,6 +94,8 @@ TEST_F(LayoutReaderTest, ReportsEachFaultWithFileAndLine) {
       {kHead + "Key 0041 e0003\r\n", 4, "Exec ID 0003 not found"},
       {kHead + "Key 0041 c0061 e0003\r\nExec 0001 a.exe\r\n\r\n", 6, "Exec ID 0003 not found"},
       {kHead + "Key 0041 e0000", 3, "Exec ID 0000 not found"},
+      {kHead + "Exec 0020 a.exe\r\nKey 0041 e0020 e001F\r\n", 5, "Exec ID 001F not found"},
+      {kHead + "Exec 00FF a.exe\r\nKey 0041 e00FF e00FE\r\n", 5, "Exec ID 00FE not found"},
       {kHead + "Key1 0041 c0061\r\n", 3, "Invalid keyword \"key1\""},
       {kHead + "Key7 0041 c0061\r\n", 3, "Invalid keyword \"key7\""},
       {kHead + "Key22 0041 c0061\r\n", 3, "Invalid keyword \"key22\""},
