@@ -53,6 +53,7 @@ std::vector<RunKey> KeySequence(int count) {
 struct Tally {
   int lost = 0, doubled = 0, reordered = 0, stray = 0;
   std::vector<double> latencies;
+  std::vector<int> keys;  // the key each latency is of, as an index into the keys sent
 };
 
 // Pairs the characters that arrived with the keys that were sent, in order, and sorts out the
@@ -65,6 +66,7 @@ Tally Match(const std::vector<wchar_t>& expected, const std::vector<double>& sen
   auto take = [&](int index, double at) {
     matched[static_cast<size_t>(index)] = true;
     tally.latencies.push_back(at - sentAt[static_cast<size_t>(index)]);
+    tally.keys.push_back(index);
   };
   int next = 0;
   wchar_t lastMatched = 0;
@@ -151,6 +153,12 @@ void RunLatency(int keys, int intervalMs) {
   desk.Pump(1000);  // anything doubled or late still arrives
 
   Tally tally = Match(expected, sentAt, desk.Chars());
+  // The mapped keys on their own: their characters come from the engine, the others straight in.
+  std::vector<double> mappedLatencies;
+  for (size_t i = 0; i < tally.latencies.size(); ++i) {
+    if (sequence[static_cast<size_t>(tally.keys[i])].mapped) mappedLatencies.push_back(tally.latencies[i]);
+  }
+  std::sort(mappedLatencies.begin(), mappedLatencies.end());
   std::sort(tally.latencies.begin(), tally.latencies.end());
   double sum = 0;
   for (double l : tally.latencies) sum += l;
@@ -161,6 +169,10 @@ void RunLatency(int keys, int intervalMs) {
     Note("latency: p50 %.1f ms, p99 %.1f ms, max %.1f ms (min %.1f ms, mean %.1f ms)",
          Percentile(tally.latencies, 0.50), Percentile(tally.latencies, 0.99), tally.latencies.back(),
          tally.latencies.front(), sum / static_cast<double>(tally.latencies.size()));
+  }
+  if (!mappedLatencies.empty()) {
+    Note("latency of the mapped keys: p50 %.1f ms, p99 %.1f ms, max %.1f ms", Percentile(mappedLatencies, 0.50),
+         Percentile(mappedLatencies, 0.99), mappedLatencies.back());
   }
   Note("characters: lost %d, doubled %d, reordered %d, stray %d", tally.lost, tally.doubled, tally.reordered,
        tally.stray);
