@@ -13,6 +13,8 @@ packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 gcab libgcab-dev cabextract
   # a Russian locale, so that Wine runs the installer with the Cyrillic ANSI code page
   locales
+  # tarvin-check's pictures of layouts are rendered in their tests
+  librsvg2-bin
 )
 
 missing=()
