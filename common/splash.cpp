@@ -88,7 +88,7 @@ void ShowSplash(SplashWindow& s) {
   plat::WindowSpec spec{};
   spec.className = kSplashClass;
   spec.title = u"";
-  spec.traits = plat::kWindowTopmost | plat::kWindowVisible;
+  spec.traits = plat::kWindowTopmost | plat::kWindowVisible | plat::kWindowNotListed;
   spec.x = spec.y = spec.width = spec.height = plat::kDefaultPlace;
   spec.context = &s;
   s.window = plat::NewWindow(spec);

@@ -44,8 +44,11 @@ void PlaceHint(EngineState& engine) {
 
   const int w = textWidth + kPadding;
   const int h = textHeight + kPadding;
-  const HintPosition p =
-      ComputeHintPosition(engine.config->hintPos, w, h, plat::GetScreenWidth(), plat::GetScreenHeight());
+  // Within the work area, so that the popup leaves the taskbar and its notification area free.
+  const plat::Rect area = plat::GetWorkArea();
+  HintPosition p = ComputeHintPosition(engine.config->hintPos, w, h, area.right - area.left, area.bottom - area.top);
+  p.x += area.left;
+  p.y += area.top;
   engine.hintX = p.x;
   engine.hintY = p.y;
   if (engine.window != nullptr) plat::PlaceWindow(engine.window, p.x, p.y, w, h, true);

@@ -11,10 +11,10 @@
 
 namespace {
 
-// The window is also the popup hint: framed, above everything, and never taking the focus from
-// the window the user types in.
-constexpr uint32_t kEngineWindowTraits =
-    plat::kWindowTopmost | plat::kWindowNeverActivated | plat::kWindowNoAnimation | plat::kWindowBorder;
+// The window is also the popup hint: framed, above everything, never taking the focus from the
+// window the user types in, and no program of the user's list.
+constexpr uint32_t kEngineWindowTraits = plat::kWindowTopmost | plat::kWindowNeverActivated | plat::kWindowNoAnimation |
+                                         plat::kWindowBorder | plat::kWindowNotListed;
 
 // The release pass also stops the switch-key refresh, so nothing takes the keys back until a
 // reload or a switch.

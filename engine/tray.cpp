@@ -77,9 +77,11 @@ uint32_t ShowTrayMenu(EngineState& engine) {
   if (hasSettings) plat::AppendMenuItem(menu, IdSettings, u"Settings");
   plat::AppendMenuItem(menu, IdUnload, u"Unload Tarvin");
 
+  // At the point that was tapped where the platform tells it, else by the screen's corner.
   using plat::Metric;
-  const int x = plat::SystemMetric(Metric::ScreenWidth) - plat::SystemMetric(Metric::IconSize);
-  const int y = plat::SystemMetric(Metric::ScreenHeight) - plat::SystemMetric(Metric::CaptionHeight);
+  int x = plat::SystemMetric(Metric::ScreenWidth) - plat::SystemMetric(Metric::IconSize);
+  int y = plat::SystemMetric(Metric::ScreenHeight) - plat::SystemMetric(Metric::CaptionHeight);
+  plat::PointerPosition(&x, &y);
   const uint32_t choice = plat::ShowPopupMenu(menu, plat::MenuAnchor::BottomRight, x, y, engine.window);
   plat::FreeMenu(menu);
   // Settings counts only where it was offered.

@@ -16,6 +16,9 @@ int SystemMetric(Metric metric);
 // The screen's size in pixels.
 int GetScreenWidth();
 int GetScreenHeight();
+// The part of the screen that programs' windows may use: without the taskbar and any other bar
+// the shell keeps along an edge, in screen pixels.
+Rect GetWorkArea();
 
 // System colours by index.
 constexpr int kColorActiveCaption = 2;

@@ -14,6 +14,9 @@ bool DeleteTrayIcon(Window window, uint32_t id);
 Menu NewPopupMenu();
 bool AppendMenuItem(Menu menu, uint32_t id, const WChar* text);
 bool AppendMenuSeparator(Menu menu);
+// Where on the screen the pointer is, which is where the user just tapped or clicked (the tray
+// icon whose menu is to open); false where the platform does not say.
+bool PointerPosition(int* x, int* y);
 // Which corner of the menu sits at the point it is opened at.
 enum class MenuAnchor { TopLeft, BottomRight };
 // Returns the identifier chosen, 0 when nothing was.

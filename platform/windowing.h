@@ -44,9 +44,12 @@ enum WindowTrait : uint32_t {
   // A program's main window as the platform frames one: a desktop gives it a caption, the close
   // box and a sizing border; a handheld shows it plainly, filling the screen at the default place.
   kWindowAppFrame = 1u << 5,
+  // Not one of the user's programs: left out of the taskbar and the task switcher (a popup, a
+  // splash picture).
+  kWindowNotListed = 1u << 6,
 };
-constexpr uint32_t kAllWindowTraits =
-    kWindowVisible | kWindowBorder | kWindowTopmost | kWindowNeverActivated | kWindowNoAnimation | kWindowAppFrame;
+constexpr uint32_t kAllWindowTraits = kWindowVisible | kWindowBorder | kWindowTopmost | kWindowNeverActivated |
+                                      kWindowNoAnimation | kWindowAppFrame | kWindowNotListed;
 
 // A position or size that the platform chooses.
 constexpr int kDefaultPlace = INT_MIN;

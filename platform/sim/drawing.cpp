@@ -259,6 +259,8 @@ int SystemMetric(Metric metric) {
 
 int GetScreenWidth() { return sim::D().Options().screenWidth; }
 int GetScreenHeight() { return sim::D().Options().screenHeight; }
+// The simulated shell keeps no bar that windows must leave free.
+Rect GetWorkArea() { return {0, 0, sim::D().Options().screenWidth, sim::D().Options().screenHeight}; }
 
 Font CreateSystemFont(int height, int weight) {
   auto& fonts = sim::U().fonts;

@@ -145,6 +145,9 @@ bool AppendMenuSeparator(Menu menu) {
 
 // The user's choice was scripted in advance; one that is not an item of this menu (or none) picks
 // nothing, as a tap outside the menu does. The menu stays open, modal, until the choice is made.
+// A tap of the script has no place on the screen.
+bool PointerPosition(int*, int*) { return false; }
+
 uint32_t ShowPopupMenu(Menu menu, MenuAnchor, int x, int y, Window) {
   auto* m = sim::LiveMenu(menu);
   if (m == nullptr) return 0;

@@ -55,4 +55,13 @@ int SystemMetric(Metric metric) {
 int GetScreenWidth() { return win32::ScreenCaps(HORZRES); }
 int GetScreenHeight() { return win32::ScreenCaps(VERTRES); }
 
+// Where the shell keeps no bar; the whole screen when it does not say.
+Rect GetWorkArea() {
+  RECT area{};
+  if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) && area.right > area.left && area.bottom > area.top) {
+    return {area.left, area.top, area.right, area.bottom};
+  }
+  return {0, 0, GetScreenWidth(), GetScreenHeight()};
+}
+
 }  // namespace plat

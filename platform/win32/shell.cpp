@@ -55,6 +55,14 @@ bool AppendMenuSeparator(Menu menu) {
   return menu != nullptr && ::AppendMenuW(win32::Hmenu(menu), MF_SEPARATOR, 0, nullptr) != 0;
 }
 
+bool PointerPosition(int* x, int* y) {
+  POINT point{};
+  if (x == nullptr || y == nullptr || !::GetCursorPos(&point)) return false;
+  *x = point.x;
+  *y = point.y;
+  return true;
+}
+
 // On the desktop a menu opened for a window that is not in the foreground (as from the tray) does
 // not close when the user clicks elsewhere; the owner is brought forward first, and the message
 // posted afterwards lets the menu's own loop finish cleanly. The window the user worked in comes

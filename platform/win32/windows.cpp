@@ -34,9 +34,13 @@ struct TraitStyle {
 // The device's WS_EX_NOANIMATION (0x04000000) means something else on the desktop, which has no
 // such animation to skip, so the trait sets nothing here.
 constexpr TraitStyle kTraitStyles[] = {
-    {plat::kWindowVisible, WS_VISIBLE, 0},    {plat::kWindowBorder, WS_BORDER, 0},
-    {plat::kWindowTopmost, 0, WS_EX_TOPMOST}, {plat::kWindowNeverActivated, 0, WS_EX_NOACTIVATE},
-    {plat::kWindowNoAnimation, 0, 0},         {plat::kWindowAppFrame, WS_OVERLAPPEDWINDOW, 0},
+    {plat::kWindowVisible, WS_VISIBLE, 0},
+    {plat::kWindowBorder, WS_BORDER, 0},
+    {plat::kWindowTopmost, 0, WS_EX_TOPMOST},
+    {plat::kWindowNeverActivated, 0, WS_EX_NOACTIVATE},
+    {plat::kWindowNoAnimation, 0, 0},
+    {plat::kWindowAppFrame, WS_OVERLAPPEDWINDOW, 0},
+    {plat::kWindowNotListed, 0, WS_EX_TOOLWINDOW},
 };
 
 constexpr uint32_t KnownTraits() {
