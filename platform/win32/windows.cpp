@@ -83,6 +83,17 @@ LRESULT CALLBACK Trampoline(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return proc(context, ToWindow(hwnd), message, wParam, lParam);
 }
 
+// The taskbar leaves out owned windows, and tool windows on Windows itself; Wine's lists tool
+// windows too, so a window that is no program of the user's gets both, with an owner that is never
+// shown.
+HWND HiddenOwner() {
+  static HWND owner = nullptr;
+  if (owner == nullptr || !::IsWindow(owner)) {
+    owner = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
+  }
+  return owner;
+}
+
 bool NeverActivated(HWND hwnd) { return (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0; }
 
 }  // namespace
@@ -156,8 +167,9 @@ Window NewWindow(const WindowSpec& spec) {
     if (!::IsWindow(parent) || !win32::OfThisProgram(parent)) return nullptr;
     style |= WS_CHILD;
     id = reinterpret_cast<HMENU>(static_cast<intptr_t>(spec.controlId));
-  } else if ((spec.traits & plat::kWindowAppFrame) == 0) {
-    style |= WS_POPUP;
+  } else {
+    if ((spec.traits & plat::kWindowAppFrame) == 0) style |= WS_POPUP;
+    if ((spec.traits & plat::kWindowNotListed) != 0) parent = win32::HiddenOwner();
   }
   HWND hwnd = ::CreateWindowExW(exStyle, W(spec.className), spec.title != nullptr ? W(spec.title) : L"", style,
                                 win32::Place(spec.x), win32::Place(spec.y), win32::Place(spec.width),

@@ -335,6 +335,16 @@ void CheckTraits() {
   Seen seen{0, 0, 0};
   Check(Make(u"TarvinCheckSum", u"", &seen, 1u << 31) == nullptr && seen.creates == 0, "an unknown trait is refused");
 
+  // A window that is no program of the user's is a tool window with a hidden owner, which keeps it
+  // out of the taskbar on Windows and under Wine alike; it is still found as a top-level window.
+  plat::Window unlisted = Make(u"TarvinCheckSum", u"unlisted", &seen, plat::kWindowNotListed | plat::kWindowVisible);
+  HWND owner = ::GetWindow(win32::Hwnd(unlisted), GW_OWNER);
+  Check(unlisted != nullptr && (::GetWindowLongPtrW(win32::Hwnd(unlisted), GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0 &&
+            owner != nullptr && !::IsWindowVisible(owner),
+        "an unlisted window is a tool window with a hidden owner");
+  Check(plat::FindWindowByName(u"TarvinCheckSum", u"unlisted") == unlisted, "an unlisted window is found by name");
+  plat::RemoveWindow(unlisted);
+
   // Showing answers whether the window is there, not whether it was visible before.
   plat::Window w = Make(u"TarvinCheckSum", u"shown", &seen, plat::kWindowNeverActivated);
   Check(plat::SetWindowShown(w, true) && plat::WindowShown(w) && plat::SetWindowShown(w, true), "show");
