@@ -184,7 +184,9 @@ TEST_F(TarvinCheckTest, RefusesBadUsageWithStatus2) {
     const std::string shown = args.empty() ? "(none)" : args[0];
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.out, "") << shown;
-    EXPECT_NE(run.err.find("usage: tarvin-check [--codepage CP] [--dump] FILE..."), std::string::npos) << shown;
+    EXPECT_NE(run.err.find("usage: tarvin-check [--codepage CP] [--dump] [--summary] [--svg FILE.svg] FILE..."),
+              std::string::npos)
+        << shown;
   }
   EXPECT_EQ(Check({"--", In("Good.TVL")}).status, 0);
 }
