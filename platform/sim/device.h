@@ -157,6 +157,11 @@ struct LiveObjects {
   int fonts, surfaces, icons, bitmaps, menus;
 };
 
+// The character an unmodified edit box makes of a key that reaches it with no Ctrl, Alt or Win
+// held, or 0 (0x08, Backspace, erases the last one). Tools read it backwards to find the key that
+// types a character.
+WChar CharOfKey(uint8_t keyCode, bool shift, bool capsLock);
+
 class SimDevice {
  public:
   explicit SimDevice(SimOptions options);

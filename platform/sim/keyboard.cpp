@@ -19,7 +19,8 @@ bool IsModifierKey(uint8_t vk) {
   return vk == 0x10 || vk == 0x11 || vk == 0x12 || vk == 0x5B || vk == 0x5C || (vk >= 0xA0 && vk <= 0xA5);
 }
 
-// The character an unmodified edit box makes of a key, or 0.
+}  // namespace
+
 WChar CharOfKey(uint8_t vk, bool shift, bool capsLock) {
   if (vk >= 'A' && vk <= 'Z') return static_cast<WChar>((shift != capsLock) ? vk : vk + 0x20);
   if (vk >= '0' && vk <= '9') return shift ? u")!@#$%^&*("[vk - '0'] : static_cast<WChar>(vk);
@@ -31,8 +32,6 @@ WChar CharOfKey(uint8_t vk, bool shift, bool capsLock) {
     default: return 0;
   }
 }
-
-}  // namespace
 
 bool SimDevice::AddHotKey(plat::Window window, int id, uint32_t modifiers, uint32_t keyCode) {
   if (Win(window) == nullptr) return false;
