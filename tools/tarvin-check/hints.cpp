@@ -1,10 +1,11 @@
 #include "tools/tarvin-check/hints.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
-#include "layoutfiles/key_line.h"
 #include "layoutfiles/key_roles.h"
+#include "layoutfiles/layout_reader.h"
 #include "layoutfiles/value_reader.h"
 #include "platform/sim/codepage.h"
 #include "tools/common/key_names.h"
@@ -17,6 +18,7 @@ struct SourceLine {
   int number;
   std::u16string keyword;  // lower case, as the reader compares it
   std::u16string value;
+  size_t end;  // where the reader went on after the line, as an offset into the text
 };
 
 using Lines = std::vector<SourceLine>;
@@ -30,7 +32,9 @@ Lines ReadLines(const char* text, const AnsiDecoder& decoder) {
   int number = 1;
   WChar keyword[kKeywordLength];
   WChar value[kValueLength];
-  while (ReadLayoutLine(position, number, keyword, value, lineDecoder)) lines.push_back({number, keyword, value});
+  while (ReadLayoutLine(position, number, keyword, value, lineDecoder)) {
+    lines.push_back({number, keyword, value, static_cast<size_t>(position - text)});
+  }
   return lines;
 }
 
@@ -313,15 +317,21 @@ std::string TooManyCodesHint(const KeyLayout& layout, const SourceLine& line) {
   return hint;
 }
 
-// The line of a Key line that the reader refused with `message`: the one among those with the
-// error's number that the reader's own Key line check refuses the same way.
-int FailingKeyLine(const KeyLayout& layout, const Lines& lines, int number, const std::u16string& message) {
+// The line the reader refused: among the lines with the error's number (a line cut at its length
+// limit goes on with the same number), the first at which the reader, given the text up to its
+// end, stops with the same message.
+int FailingLine(const Lines& lines, const char* text, const AnsiDecoder& decoder, const LayoutError& error) {
+  std::vector<char> upTo(kTextBufferBytes, 0);
+  auto scratch = std::make_unique<KeyLayout>();
+  auto again = std::make_unique<LayoutError>();
   for (size_t i = 0; i < lines.size(); ++i) {
-    const int level = KeyLevelOf(lines[i].keyword);
-    if (lines[i].number != number || level < 0) continue;
-    auto scratch = std::make_unique<KeyLayout>(layout);
-    ReaderMessage again;
-    if (!ReadKeyLine(*scratch, level, lines[i].value.c_str(), again) && message == again) return static_cast<int>(i);
+    if (lines[i].number != error.lineNumber) continue;
+    std::fill(upTo.begin(), upTo.end(), 0);
+    std::copy(text, text + lines[i].end, upTo.begin());
+    if (!ReadLayoutText(error.fileName, upTo.data(), *scratch, *again, decoder) &&
+        again->lineNumber == error.lineNumber && std::u16string(again->text) == error.text) {
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }
@@ -434,38 +444,33 @@ std::vector<std::string> HintsFor(const KeyLayout& layout, const LayoutError& er
   if (error.box != ReaderErrorBox) return {};
   const std::u16string message = error.text;
   const Lines lines = ReadLines(text, decoder);
-  std::string hint;
   if (message.rfind(u"Exec ID ", 0) == 0 && EndsWith(message, u" not found")) {
-    hint = ExecHint(layout, lines, message);
-  } else if (message.rfind(u"Missing Key", 0) == 0 || message.rfind(u"Invalid <", 0) == 0 ||
-             message == u"Too many code definitions" || message == u"Invalid scan code in Key parameter") {
-    const int at = FailingKeyLine(layout, lines, error.lineNumber, message);
-    if (at < 0) return {};
-    const SourceLine& line = lines[at];
+    const std::string hint = ExecHint(layout, lines, message);
+    return hint.empty() ? std::vector<std::string>{} : std::vector<std::string>{hint};
+  }
+  const int at = FailingLine(lines, text, decoder, error);
+  if (at < 0) return {};
+  const SourceLine& line = lines[at];
+  std::string hint;
+  if (KeyLevelOf(line.keyword) >= 0) {
     if (message.rfind(u"Missing Key", 0) == 0) {
       hint = MissingLevelHint(layout, lines, at);
     } else if (message == u"Too many code definitions") {
       hint = TooManyCodesHint(layout, line);
     } else if (message == u"Invalid scan code in Key parameter") {
       hint = WrongScanWord(line.value);
-    } else {
+    } else if (message.rfind(u"Invalid <", 0) == 0) {
       hint = CodeHint(layout, lines, at, message);
     }
   } else if (EndsWith(message, u" should be specified before any KeyX definition")) {
-    for (const SourceLine& line : lines) {
-      if (KeyLevelOf(line.keyword) < 0) continue;
-      if (line.number < error.lineNumber) {
-        hint = "the first Key line is line " + std::to_string(line.number) +
-               "; the accent keys decide how many codes each Key line gives, so move this line above it";
-      }
+    for (int i = 0; i < at; ++i) {
+      if (KeyLevelOf(lines[i].keyword) < 0) continue;
+      hint = "the first Key line is line " + std::to_string(lines[i].number) +
+             "; the accent keys decide how many codes each Key line gives, so move this line above it";
       break;
     }
-  } else if (EndsWith(message, u" parameter") && message.rfind(u"Invalid ", 0) == 0) {
-    for (const SourceLine& line : lines) {
-      if (line.number != error.lineNumber || !IsKeySetKeyword(line.keyword)) continue;
-      hint = KeySetHint(line);
-      break;
-    }
+  } else if (IsKeySetKeyword(line.keyword) && message.rfind(u"Invalid ", 0) == 0 && EndsWith(message, u" parameter")) {
+    hint = KeySetHint(line);
   }
   if (hint.empty()) return {};
   return {hint};

@@ -1,5 +1,6 @@
 #include "tools/tarvin-check/keyboard_svg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -140,17 +141,15 @@ std::string Num(double v) {
 
 enum Anchor { Start, Middle, End };
 
-// One line of text; squeezed to `maxWidth` when it would run over the key's edge.
+// One line of text, in a smaller size when it would run over `maxWidth` (0: no limit). Renderers
+// differ in their support of textLength, so the size is what keeps text inside its key.
 std::string Text(double x, double y, double size, const char* fill, Anchor anchor, const std::string& text,
                  double maxWidth, const char* extra = "") {
   static const char* const kAnchors[] = {"start", "middle", "end"};
-  std::string out = "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" font-size=\"" + Num(size) + "\" fill=\"" + fill +
-                    "\" text-anchor=\"" + kAnchors[anchor] + "\"" + extra;
   const double estimate = static_cast<double>(DisplayWidth(text)) * size * kCharWidth;
-  if (maxWidth > 0 && estimate > maxWidth) {
-    out += " textLength=\"" + Num(maxWidth) + "\" lengthAdjust=\"spacingAndGlyphs\"";
-  }
-  return out + ">" + Xml(text) + "</text>\n";
+  if (maxWidth > 0 && estimate > maxWidth) size = std::max(5.0, size * maxWidth / estimate);
+  return "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" font-size=\"" + Num(size) + "\" fill=\"" + fill +
+         "\" text-anchor=\"" + kAnchors[anchor] + "\"" + extra + ">" + Xml(text) + "</text>\n";
 }
 
 const char* const kAccentColours[] = {"#1f5fbf", "#1b8a3a", "#9b2fae"};
@@ -315,7 +314,7 @@ std::vector<std::string> OtherKeys(const KeyLayout& layout, const std::vector<Bo
   for (int k = 0; k < layout.keyCount && k < kMaxKeys; ++k) {
     const KeyDef& key = layout.keys[k];
     if (OnBoard(key.scanWord, board)) continue;
-    std::string line = tools_common::KeyWordName(key.scanWord) + ":  " +
+    std::string line = tools_common::KeyWordName(key.scanWord) + ": " +
                        CodeShown(layout, key.kinds[0][ColNormal], key.values[0][ColNormal]);
     for (int level = 1; level < key.pressLevels && level < kMaxPressLevels; ++level) {
       line += " \xC2\xB7 " + std::to_string(level + 1) +
@@ -333,7 +332,7 @@ std::vector<std::string> OtherKeys(const KeyLayout& layout, const std::vector<Bo
       roleWords.push_back(w);
       std::string roles;
       for (const std::string& role : KeyRoles(layout, w)) roles += (roles.empty() ? "" : ", ") + role;
-      lines.push_back(tools_common::KeyWordName(w) + ":  " + roles + " key");
+      lines.push_back(tools_common::KeyWordName(w) + ": " + roles + " key");
     }
   };
   for (const ModifierRoleInfo& role : kModifierRoles) addRoles(layout.*role.keys);
@@ -375,10 +374,11 @@ std::string KeyboardSvg(const KeyLayout& layout) {
     legend += std::string("; <tspan fill=\"") + kAccentColours[a - 1] + "\">accent " + std::to_string(a) +
               " to the right</tspan>";
   }
-  if (AnyQuickPresses(layout))
-    legend += std::string("; <tspan fill=\"") + kPressColour +
-              "\">2, 3 ... : the key pressed 2, 3 ... times quickly</tspan>; the key's name in grey at the "
-              "bottom.</text>\n";
+  if (AnyQuickPresses(layout)) {
+    legend +=
+        std::string("; <tspan fill=\"") + kPressColour + "\">2, 3 ... : the key pressed 2, 3 ... times quickly</tspan>";
+  }
+  legend += "; the key's name in grey at the bottom.</text>\n";
   legend += "<rect x=\"" + Num(kMargin) + "\" y=\"" + Num(legendTop + 18) +
             "\" width=\"22\" height=\"14\" rx=\"3\" fill=\"#d6d6d6\" stroke=\"#a8a8a8\" stroke-dasharray=\"4 3\"/>\n";
   legend += Text(kMargin + 30, legendTop + 30, 12, kMainColour, Start, "left as it is", 0);
