@@ -1,5 +1,5 @@
 // tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]
-//            [--storage-card PATH]... [--keep DIR] [SCRIPT]
+//            [--storage-card PATH]... [--keep DIR] [--names] [SCRIPT]
 //
 // Runs the real engine and the settings utility on a simulated handheld so that a layout author can
 // try a layout without a device, and a test can play a user's session. See kUsage for the script
@@ -28,10 +28,11 @@ namespace {
 
 constexpr const char* kUsage =
     R"(usage: tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]
-                  [--storage-card PATH]... [--keep OUT] [SCRIPT]
+                  [--storage-card PATH]... [--keep OUT] [--names] [SCRIPT]
 
 Runs Tarvin on a simulated handheld and plays SCRIPT, a file or - for standard input (default: a
-demo that types Russian text). The log of what happens goes to standard output.
+demo that types Russian text). The log of what happens goes to standard output; with --names its
+char, key and raw lines also show the character or the key by name (see The log).
 
 The device
   Its program folder PATH (default \Program Files\Tarvin) starts as a copy of DIR (default: a
@@ -61,12 +62,38 @@ The device
 
 The script
   One command a line. Blank lines are ignored, and # starts a comment (at the start of a line or
-  after a blank). WORD is four hex digits; MS, MSG and WPARAM are decimal. After each command,
-  everything that is due at that moment of device time happens before the next command.
+  after a blank). WORD is a key combination: four hex digits as in a layout file (0147), or by
+  name, the modifiers Shift, Ctrl, Alt and Win joined with + before one key (Shift+G, Ctrl+Alt+F4,
+  F2), in any case. A key's name is what its cap shows: A to Z, 0 to 9, F1 to F24, Num0 to Num9,
+  Enter, Space, Tab, Esc, Backspace, Left, PageUp, CapsLock, LShift, ; = , - . / ` [ \ ] ' and the
+  like, as --names prints them; Key_XX names any key code XX in hex. MS, MSG and WPARAM are
+  decimal. After each command, everything that is due at that moment of device time happens
+  before the next command.
 
     press WORD                 the user presses and releases that key combination: the flag bits
                                of its high byte held as Shift (01), Ctrl (02), Alt (04), Win (08)
                                around the key of its low byte
+    type "TEXT"                the user types TEXT through the layout active at that moment: for
+                               each character its key, pressed as often as its press level needs,
+                               after the accent or modifier keys its column needs (each pressed
+                               once; Caps Lock stays as it is). A key the layout does not catch
+                               types what the keyboard itself types: A to Z, 0 to 9, with Shift
+                               )!@#$%^&*(, Space, Tab, and Enter for \r. The keys are tried on
+                               the engine's own translation from its state at that moment
+                               (accent state, the modifiers it tracks, Caps Lock), so the ICQ
+                               columns type only into a window the engine takes for the ICQ
+                               messenger's. Of several ways the fewest presses win, then a key
+                               without modifiers, then the lower key words. Presses come 100 ms
+                               apart, those of one key that are to count together 100 ms or half
+                               the keypress timeout apart, whichever is shorter; after a
+                               character's last press the device runs on until the engine has
+                               let it out (a key with several press levels waits one keypress
+                               timeout), and the next line comes 100 ms after the last press at
+                               the earliest. A character that no key types stops the run before
+                               any of TEXT is typed; one that does not arrive in the focused
+                               window stops it there
+    expect "TEXT"              the focused window holds TEXT at that moment; when it holds
+                               anything else the run stops. Nothing is logged
     wait MS                    MS milliseconds of device time pass
     foreground "CLASS" "TITLE" a window of another program with that class and title becomes the
                                foreground window and takes the keyboard focus (the same window
@@ -114,8 +141,11 @@ The script
   dialog while a dialog it owns is open), or no entry with that item data does nothing; a message
   on standard error names the line.
 
-  Quoted strings take the escapes \" \\ \r \n. A bad line stops the script before the device
-  starts, with a message naming the line.
+  Quoted strings take the escapes \" \\ \r \n; the texts of type and expect are UTF-8. A bad
+  line stops the script before the device starts, with a message naming the line. A type or
+  expect line that fails stops the run where it stands: the log so far is written, then a message
+  on standard error names the line and the character, or both texts, quoted, with the code point
+  of every character when any is not plain ASCII.
   After the last line the device runs 1000 ms more.
 
 The log
@@ -158,17 +188,21 @@ The log
                                        Install_Exit, Uninstall_Init, Uninstall_Exit) returned
                                        RESULT to the installer
 
-  The last line is text "...": the text of the focused window (not after a reboot). Strings are
-  UTF-8 in double quotes, with ", \, CR and LF written as \", \\, \r and \n.
+  The last line is text "...": the text of the focused window (not after a reboot, nor after a
+  type or expect line stopped the run). Strings are UTF-8 in double quotes, with ", \, CR and LF
+  written as \", \\, \r and \n, and other control characters as \u00XX.
+  With --names, a char line adds the character as such a string (50 char 00FC "ü"), a key line
+  the key's name (260 key 41 down A) and a raw line the combination's (0 raw 0141 Shift+A);
+  half of a surrogate pair shows as its escape, "\uD83D".
 
-Exit status: 0 when the script ran, 1 when the device's files could not be made or kept, 2 for bad
-usage or a bad script line.
+Exit status: 0 when the script ran, 1 when a type or expect line stopped it or the device's files
+could not be made or kept, 2 for bad usage or a bad script line.
 )";
 
 int Usage(const std::string& problem) {
   std::cerr << "tarvin-sim: " << problem << "\n"
             << "usage: tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]\n"
-            << "                  [--storage-card PATH]... [--keep OUT] [SCRIPT]   (--help for more)\n";
+            << "                  [--storage-card PATH]... [--keep OUT] [--names] [SCRIPT]   (--help for more)\n";
   return 2;
 }
 
@@ -281,7 +315,7 @@ bool KeepDevice(const fs::path& root, const fs::path& out, std::string& problem)
 
 int main(int argc, char** argv) {
   std::string folderArg, scriptArg, keepArg;
-  bool haveFolder = false, haveScript = false, haveKeep = false;
+  bool haveFolder = false, haveScript = false, haveKeep = false, names = false;
   uint32_t codePage = 1252;
   tarvin_sim::DeviceSetup setup;
   std::vector<std::string> programParts = {"Program Files", "Tarvin"};
@@ -291,6 +325,10 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
+    }
+    if (arg == "--names") {
+      names = true;
+      continue;
     }
     if (arg == "--folder" || arg == "--codepage" || arg == "--device" || arg == "--program-folder" ||
         arg == "--storage-card" || arg == "--keep") {
@@ -381,16 +419,17 @@ int main(int argc, char** argv) {
   for (const std::string& card : cards) setup.storageCards.push_back(sim::FromUtf8("\\" + card));
   std::unique_ptr<tarvin_sim::Session> session;
   try {
-    session = std::make_unique<tarvin_sim::Session>(root.path(), setup, std::cout);
+    session = std::make_unique<tarvin_sim::Session>(root.path(), setup, std::cout, names);
   } catch (const std::invalid_argument&) {
     return Usage("unknown code page " + std::to_string(codePage));
   }
-  session->Play(commands);
-  // The programs are stopped before their files are copied.
+  const bool played = session->Play(commands);
+  // The programs are stopped before their files are copied; a run that a line stopped keeps them
+  // too, to show what it left.
   session.reset();
   if (haveKeep && !KeepDevice(root.path(), keepArg, problem)) {
     std::cerr << "tarvin-sim: " << problem << "\n";
     return 1;
   }
-  return 0;
+  return played ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/shell.h"
 #include "platform/sim/device.h"
+#include "tools/common/key_names.h"
 
 namespace tarvin_sim {
 
@@ -108,12 +109,31 @@ bool ParseLine(const std::vector<Token>& t, Command& cmd, std::string& problem) 
   if (name == "press") {
     cmd.kind = CommandKind::Press;
     if (!expectArgs(1, 1, "press WORD")) return false;
-    if (!ParseWord(t[1], cmd.number)) {
-      problem = "press needs a key word of four hex digits, not \"" + t[1].text + "\"";
+    uint16_t word = 0;
+    if (ParseWord(t[1], cmd.number)) {
+      if ((cmd.number & 0xFF) == 0) {
+        problem = "press needs a key word with a key code (its low byte is 00)";
+        return false;
+      }
+    } else if (!t[1].quoted && tools_common::ParseKeyWord(t[1].text, &word)) {
+      cmd.number = word;
+    } else {
+      problem = "press needs a key word of four hex digits or a key name such as Shift+A, not \"" + t[1].text + "\"";
       return false;
     }
-    if ((cmd.number & 0xFF) == 0) {
-      problem = "press needs a key word with a key code (its low byte is 00)";
+    return true;
+  }
+  if (name == "type" || name == "expect") {
+    cmd.kind = name == "type" ? CommandKind::Type : CommandKind::Expect;
+    if (!expectArgs(1, 1, name == "type" ? "type \"TEXT\"" : "expect \"TEXT\"")) return false;
+    if (!t[1].quoted) {
+      problem = name + " needs the text in double quotes";
+      return false;
+    }
+    cmd.text = sim::FromUtf8(t[1].text);
+    // Bytes that are no UTF-8 would come out as U+FFFD: a character nobody wrote.
+    if (sim::ToUtf8(cmd.text) != t[1].text) {
+      problem = name + " needs its text in UTF-8";
       return false;
     }
     return true;

@@ -24,8 +24,10 @@ enum class CommandKind {
   Edit,
   Menu,
   Show,
-  Install,   // the cabinet installer installs the package: the setup hook's Install_Init, Install_Exit
-  Uninstall  // and removes it: Uninstall_Init, Uninstall_Exit
+  Install,    // the cabinet installer installs the package: the setup hook's Install_Init, Install_Exit
+  Uninstall,  // and removes it: Uninstall_Init, Uninstall_Exit
+  Type,       // the keys that type the text through the layout active then
+  Expect      // the focused window must hold the text, or the run stops
 };
 
 // The tray menu items a script can pick; None taps the icon and picks nothing.
@@ -42,7 +44,7 @@ struct Command {
   TrayItem item = TrayItem::None;
   std::u16string className, title;  // foreground; title also: click, choose, edit, menu, show, hotkeys
   bool hasTitle = false;            // hotkeys
-  std::u16string text;              // run: the program's file name; edit: the new text
+  std::u16string text;              // run: the program's file name; edit: the new text; type, expect
 };
 
 struct ScriptError {

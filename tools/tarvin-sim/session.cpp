@@ -6,11 +6,13 @@
 
 #include "engine/engine_main.h"
 #include "engine/engine_state.h"
+#include "engine/key_path.h"
 #include "platform/platform.h"
 #include "platform/wtext.h"
 #include "scanviewer/scan_main.h"
 #include "settings/settings_main.h"
 #include "setuphook/setup_hook.h"
+#include "tools/common/key_names.h"
 #include "tools/common/terminal_text.h"
 
 namespace tarvin_sim {
@@ -93,6 +95,33 @@ const char* TypeWord(sim::ControlType type) {
   return "static";
 }
 
+// One character of the log, quoted; half of a surrogate pair has no character of its own and is
+// written as its escape.
+std::string CharName(char16_t unit) {
+  if (unit >= 0xD800 && unit <= 0xDFFF) {
+    std::string out = "\"";
+    tools_common::AppendControlEscape(out, unit);
+    return out + "\"";
+  }
+  return Quote(std::u16string(1, unit));
+}
+
+// The code points of a text, its surrogate pairs joined.
+std::vector<uint32_t> CodePoints(const std::u16string& text) {
+  std::vector<uint32_t> points;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+      ++i;
+    }
+    points.push_back(c);
+  }
+  return points;
+}
+
+std::string CodePointName(uint32_t c) { return "U+" + Hex(c, 4); }
+
 }  // namespace
 
 // The text's other control characters are escaped as everywhere the tools print layout text.
@@ -110,8 +139,17 @@ std::string Quote(const std::u16string& text) {
   return tools_common::EscapeControls(out) + "\"";
 }
 
-Session::Session(const std::string& hostRoot, const DeviceSetup& setup, std::ostream& out)
-    : device_(DeviceOptions(hostRoot, setup)), programFolder_(setup.programFolder + u"\\"), out_(out) {
+std::string QuoteWithCodePoints(const std::u16string& text) {
+  const std::vector<uint32_t> points = CodePoints(text);
+  std::string out = Quote(text);
+  if (std::all_of(points.begin(), points.end(), [](uint32_t c) { return c >= 0x20 && c < 0x7F; })) return out;
+  out += " (";
+  for (size_t i = 0; i < points.size(); ++i) out += (i == 0 ? "" : " ") + CodePointName(points[i]);
+  return out + ")";
+}
+
+Session::Session(const std::string& hostRoot, const DeviceSetup& setup, std::ostream& out, bool names)
+    : device_(DeviceOptions(hostRoot, setup)), programFolder_(setup.programFolder + u"\\"), out_(out), names_(names) {
   plat::Window document = device_.Foreground();
   windows_[{device_.WindowClass(document), device_.WindowTitle(document)}] = document;
   enginePath_ = programFolder_ + kEngineName;
@@ -137,27 +175,28 @@ void Session::Hooked(const char16_t* entry, int result) {
   device_.LogEvent(sim::LogKind::HookReturned, entry).a = static_cast<uint32_t>(result);
 }
 
-void Session::Play(const std::vector<Command>& commands) {
+bool Session::Play(const std::vector<Command>& commands) {
   device_.Start(enginePath_);
   device_.RunFor(0);  // the engine starts up before the user does anything
   Flush();
   for (const Command& command : commands) {
-    if (device_.Rebooted()) return;
-    Run(command);
+    if (device_.Rebooted()) return true;
+    if (!Run(command)) return false;
     // Everything due at this instant happens before the next line, so that, for instance, keys
     // released by a posted message are released when the next press comes.
     device_.RunFor(0);
     Flush();
   }
-  if (device_.Rebooted()) return;
+  if (device_.Rebooted()) return true;
   device_.RunFor(kRunOutMs);
   Flush();
-  if (device_.Rebooted()) return;
+  if (device_.Rebooted()) return true;
   out_ << device_.Now() << " text " << Quote(device_.FocusText()) << "\n";
   out_.flush();
+  return true;
 }
 
-void Session::Run(const Command& command) {
+bool Session::Run(const Command& command) {
   switch (command.kind) {
     case CommandKind::Press: device_.Press(static_cast<uint16_t>(command.number)); break;
     case CommandKind::Wait: device_.RunFor(command.number); break;
@@ -213,7 +252,10 @@ void Session::Run(const Command& command) {
     // Each from a program of its own, so that the script goes on while an entry point waits.
     case CommandKind::Install: device_.Start(kInstallerPath); break;
     case CommandKind::Uninstall: device_.Start(kRemoverPath); break;
+    case CommandKind::Type: return Type(command);
+    case CommandKind::Expect: return Expect(command);
   }
+  return true;
 }
 
 plat::Window Session::Titled(const Command& command) {
@@ -304,6 +346,120 @@ void Session::ListHotKeys() {
   }
 }
 
+// Read between the engine's steps: the device runs one program at a time, and the driver only
+// while every program waits, so the record is whole whenever the script looks at it.
+EngineState* Session::Engine() {
+  plat::Window window = EngineWindow();
+  sim::SimDevice::WindowRec* rec = window != nullptr ? device_.Win(window) : nullptr;
+  if (rec == nullptr || rec->context == nullptr) return nullptr;
+  EngineState* engine = static_cast<EngineState*>(rec->context);
+  return engine->layout != nullptr && engine->config != nullptr ? engine : nullptr;
+}
+
+void Session::WaitForEngine(uint32_t limitMs) {
+  for (uint32_t waited = 0; waited < limitMs && !device_.Rebooted(); waited += kEngineTimerPeriod) {
+    const EngineState* engine = Engine();
+    if (engine == nullptr) return;
+    const TranslatorState& t = engine->translator;
+    if (t.queueCount == 0 && t.holdCountdown < 0 && engine->injectingWord == 0) return;
+    device_.RunFor(kEngineTimerPeriod);
+  }
+}
+
+// The presses of one key that is to count them together come RepeatGapMs apart; after the others,
+// and after the last, the device runs on until the engine has let the press out: a key with
+// several press levels waits one multi-press timeout for more.
+void Session::PressKeys(const KeyPlan& plan, uint32_t repeatGapMs) {
+  const size_t first = plan.presses.size() - plan.repeats;
+  for (size_t i = 0; i < plan.presses.size() && !device_.Rebooted(); ++i) {
+    device_.Press(plan.presses[i]);
+    if (i >= first && i + 1 < plan.presses.size()) {
+      device_.RunFor(repeatGapMs);
+      continue;
+    }
+    device_.RunFor(kTypingGapMs);
+    const EngineState* engine = Engine();
+    const uint32_t timeout = engine != nullptr ? MultiPressTimeout(*engine->layout, *engine->config) : 0;
+    WaitForEngine(timeout + 4 * kEngineTimerPeriod);
+  }
+}
+
+bool Session::Type(const Command& command) {
+  EngineState* engine = Engine();
+  if (engine != nullptr) WaitForEngine(MultiPressTimeout(*engine->layout, *engine->config) + 4 * kEngineTimerPeriod);
+  if (device_.Rebooted()) return true;
+  engine = Engine();
+  TypingDevice typing;
+  typing.engine = engine;
+  typing.engineWindow = EngineWindow();
+  typing.hotKeys = device_.HotKeys();
+  typing.capsLock = device_.CapsLock();
+  typing.tick = device_.TickCount();
+  if (engine != nullptr) {
+    // The engine's own test of the focused window, which picks the columns it types from.
+    const Translator translator = EngineTranslator(*engine);
+    typing.icq = translator.inputs->foregroundIsIcq(translator.context);
+  }
+  KeyFinder finder(std::move(typing));
+  // The whole text is planned first, so that a character the layout cannot type stops the line
+  // before any of the text is typed.
+  std::vector<KeyPlan> plans;
+  const std::u16string& text = command.text;
+  for (size_t i = 0; i < text.size();) {
+    const bool pair =
+        text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const std::u16string character = text.substr(i, pair ? 2 : 1);
+    for (char16_t unit : character) {
+      KeyPlan plan;
+      if (!finder.Next(unit, plan)) {
+        const std::string who = engine != nullptr
+                                    ? "the layout " + Quote(std::u16string(engine->layout->name)) + " types"
+                                    : "with no engine running, the keyboard types";
+        return Stop(command,
+                    "type: " + who + " no " + Quote(character) + " (" + CodePointName(CodePoints(character)[0]) + ")");
+      }
+      plans.push_back(std::move(plan));
+    }
+    i += character.size();
+  }
+  size_t unit = 0;
+  for (const KeyPlan& plan : plans) {
+    const std::u16string before = device_.FocusText();
+    PressKeys(plan, finder.RepeatGapMs());
+    if (device_.Rebooted()) return true;
+    // The keys were tried on a copy of the engine's state: should the device come to something
+    // else (another program catching a key meanwhile, an engine busy elsewhere), the line stops
+    // here rather than leaving a puzzling text at the end.
+    const std::u16string after = device_.FocusText();
+    if (after != before + text[unit]) {
+      std::string keys;
+      for (ScanWord word : plan.presses) keys += (keys.empty() ? "" : " ") + tools_common::KeyWordName(word);
+      return Stop(command, "type: the keys " + keys + " did not type " + QuoteWithCodePoints(text.substr(unit, 1)) +
+                               ": the focused window holds " + QuoteWithCodePoints(after));
+    }
+    ++unit;
+  }
+  return true;
+}
+
+bool Session::Expect(const Command& command) {
+  const std::u16string held = device_.FocusText();
+  if (held == command.text) return true;
+  const std::vector<uint32_t> want = CodePoints(command.text), have = CodePoints(held);
+  size_t at = 0;
+  while (at < want.size() && at < have.size() && want[at] == have[at]) ++at;
+  return Stop(command, "expect: expected " + QuoteWithCodePoints(command.text) + ", but the focused window holds " +
+                           QuoteWithCodePoints(held) + ": they differ from character " + std::to_string(at + 1) +
+                           " on");
+}
+
+// The log so far comes first, so that the message follows what led to it.
+bool Session::Stop(const Command& command, const std::string& message) {
+  Flush();
+  Note(command, message);
+  return false;
+}
+
 void Session::Note(const Command& command, const std::string& text) {
   out_.flush();
   std::cerr << "tarvin-sim: line " << command.line << ": " << text << "\n";
@@ -321,10 +477,19 @@ void Session::Write(const sim::LogEntry& e) {
   using sim::LogKind;
   std::string line;
   switch (e.kind) {
-    case LogKind::Char: line = "char " + Hex(e.a, 4); break;
-    case LogKind::KeyDown: line = "key " + Hex(e.a, 2) + " down"; break;
-    case LogKind::KeyUp: line = "key " + Hex(e.a, 2) + " up"; break;
-    case LogKind::Raw: line = "raw " + Hex(e.a, 4); break;
+    case LogKind::Char:
+      line = "char " + Hex(e.a, 4);
+      if (names_) line += " " + CharName(static_cast<char16_t>(e.a));
+      break;
+    case LogKind::KeyDown:
+    case LogKind::KeyUp:
+      line = "key " + Hex(e.a, 2) + (e.kind == LogKind::KeyDown ? " down" : " up");
+      if (names_) line += " " + tools_common::KeyCodeName(static_cast<uint8_t>(e.a));
+      break;
+    case LogKind::Raw:
+      line = "raw " + Hex(e.a, 4);
+      if (names_) line += " " + tools_common::KeyWordName(static_cast<uint16_t>(e.a));
+      break;
     case LogKind::Start:
       line = "start " + Quote(device_.LogText1(e));
       if (e.b != 0 && !device_.LogText2(e).empty()) line += " " + Quote(device_.LogText2(e));

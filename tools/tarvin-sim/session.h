@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "platform/sim/device.h"
 #include "tools/tarvin-sim/script.h"
+#include "tools/tarvin-sim/typing.h"
 
 namespace tarvin_sim {
 
@@ -27,17 +29,29 @@ struct DeviceSetup {
 
 class Session {
  public:
-  // `hostRoot` is the device's root folder, already holding its files.
-  Session(const std::string& hostRoot, const DeviceSetup& setup, std::ostream& out);
+  // `hostRoot` is the device's root folder, already holding its files. With `names`, the log's
+  // char, key and raw lines also give the character or the key's name.
+  Session(const std::string& hostRoot, const DeviceSetup& setup, std::ostream& out, bool names = false);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // Starts the engine as the device's start-up does, plays the commands, runs the device on and
-  // ends the log with the focused window's text; a soft reset ends the run at once.
-  void Play(const std::vector<Command>& commands);
+  // ends the log with the focused window's text; a soft reset ends the run at once. False when a
+  // type or expect line stopped the run, its message on standard error after the log so far.
+  bool Play(const std::vector<Command>& commands);
 
  private:
-  void Run(const Command& command);
+  // False when the command stops the run.
+  bool Run(const Command& command);
+  bool Type(const Command& command);
+  bool Expect(const Command& command);
+  // Presses the keys of one unit of a text and lets the engine type it.
+  void PressKeys(const KeyPlan& plan, uint32_t repeatGapMs);
+  // The device runs on while the engine still holds presses back, `limitMs` at most.
+  void WaitForEngine(uint32_t limitMs);
+  bool Stop(const Command& command, const std::string& message);
+  // The engine's own record, or nullptr when no engine runs.
+  EngineState* Engine();
   void Foreground(const std::u16string& className, const std::u16string& title);
   void TapTray(const Command& command);
   void ListHotKeys();
@@ -60,11 +74,15 @@ class Session {
   std::u16string enginePath_;
   std::vector<std::u16string> programs_;  // the product's programs installed on the device
   std::ostream& out_;
+  bool names_;
   size_t printed_ = 0;
   std::map<std::pair<std::u16string, std::u16string>, plat::Window> windows_;
 };
 
 // A string as the log writes it: UTF-8 in double quotes, with \" \\ \r \n escapes.
 std::string Quote(const std::u16string& text);
+// The same, followed by the code point of every character when any is not printable ASCII, so
+// that look-alike letters and invisible characters can be told apart in a message.
+std::string QuoteWithCodePoints(const std::u16string& text);
 
 }  // namespace tarvin_sim
