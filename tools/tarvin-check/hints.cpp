@@ -119,6 +119,12 @@ std::string NotHexDigit(char16_t c) {
   return Quoted(std::u16string(1, c)) + " is not a hex digit (0-9, A-F)" + LookalikeNote(c);
 }
 
+// A word whose four digits go on into letters, as when a blank or a line break is missing.
+std::string RunsOn(std::u16string_view token, size_t digits) {
+  return Quoted(token) + " runs on after its four digits " + Shown(token.substr(digits, 4)) +
+         ": a blank or a line break is missing after them";
+}
+
 // A scan word that the reader refused, at the start of `text`; empty when we cannot tell why.
 std::string WrongScanWord(std::u16string_view text) {
   text = SkipBlanks(text);
@@ -131,10 +137,12 @@ std::string WrongScanWord(std::u16string_view text) {
   }
   const size_t n = HexRun(text, 0);
   if (n < token.size() && n < 4) return Quoted(token) + ": " + NotHexDigit(text[n]);
+  if (n > 4 && n < token.size()) return RunsOn(token, 0);
   if (n > 4) return Quoted(token) + " has " + std::to_string(n) + " hex digits: a scan word has exactly four";
   if (n < 4) {
     return Quoted(token) + " has " + std::to_string(n) + " hex digit" + (n == 1 ? "" : "s") +
-           ": a scan word has exactly four, so write " + std::string(4 - n, '0') + Shown(token);
+           ": a scan word has exactly four, " + std::string(4 - n, '0') + Shown(token) + " for the value " +
+           Shown(token);
   }
   uint16_t word = 0;
   for (size_t i = 0; i < 4; ++i) word = static_cast<uint16_t>(word << 4 | HexDigit(text[i]));
@@ -173,15 +181,17 @@ std::string WrongCode(std::u16string_view text) {
            " of the second reads as a fifth hex digit: write " + Shown(text.substr(0, digits + 4)) + " " +
            Shown(text.substr(digits + 4, 5));
   }
-  if (n > 4)
+  if (n > 4 && digits + n < token.size()) return RunsOn(token, digits);
+  if (n > 4) {
     return Quoted(token) + " has " + std::to_string(n) + " hex digits: a code has exactly four after its letter";
+  }
   if (n < 4) {
     if (digits + n < text.size() && !IsBlank(text[digits + n]))
       return Quoted(token) + ": " + NotHexDigit(text[digits + n]);
     if (n == 0) return Quoted(token) + " has no hex digits: a code is a letter and four hex digits, such as c0061";
     return Quoted(token) + " has " + std::to_string(n) + " hex digit" + (n == 1 ? "" : "s") +
-           ": a code has exactly four after its letter, so write " + Shown(text.substr(0, 1)) +
-           std::string(4 - n, '0') + Shown(text.substr(digits, n));
+           ": a code has exactly four after its letter, " + Shown(text.substr(0, 1)) + std::string(4 - n, '0') +
+           Shown(text.substr(digits, n)) + " for the value " + Shown(text.substr(digits, n));
   }
   uint16_t value = 0;
   for (size_t i = 0; i < 4; ++i) value = static_cast<uint16_t>(value << 4 | HexDigit(text[digits + i]));

@@ -286,7 +286,7 @@ TEST_F(TarvinCheckTest, HintsExplainTheReadersMessage) {
        "character, k0061 for the keystroke"},
       {"Key 0041 c61\r\n", "T.TVL(3): Invalid <Normal> code definition",
        "the first code of Key 0041 (A), for normal, is wrong: 'c61' has 2 hex digits: a code has exactly four after "
-       "its letter, so write c0061"},
+       "its letter, c0061 for the value 61"},
       {"Key 0041 c0061 k00g1\r\n", "T.TVL(3): Invalid <ICQ Normal> code definition",
        "the second code of Key 0041 (A), for ICQ normal, is wrong: 'k00g1': 'g' is not a hex digit (0-9, A-F)"},
       {"Key 0041 c00611\r\n", "T.TVL(3): Invalid <Normal> code definition",
@@ -313,7 +313,10 @@ TEST_F(TarvinCheckTest, HintsExplainTheReadersMessage) {
       {"Key 0100 c0041\r\n", "T.TVL(3): Invalid scan code in Key parameter",
        "'0100': the last two digits are the key code, and 00 is no key (0141 is Shift+A: flags 01, key 41)"},
       {"Key2 41 c0041\r\n", "T.TVL(3): Invalid scan code in Key parameter",
-       "'41' has 2 hex digits: a scan word has exactly four, so write 0041"},
+       "'41' has 2 hex digits: a scan word has exactly four, 0041 for the value 41"},
+      {"ShiftKey 0010AltKey 0012\r\n", "T.TVL(3): Invalid ShiftKey parameter",
+       "the first key: '0010AltKey' runs on after its four digits 0010: a blank or a line break is missing after "
+       "them"},
       {"Key 0041 c0061\r\nAccentKey 00C0\r\n", "T.TVL(4): AccentKey should be specified before any KeyX definition",
        "the first Key line is line 3; the accent keys decide how many codes each Key line gives, so move this line "
        "above it"},
