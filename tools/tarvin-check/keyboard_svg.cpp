@@ -228,30 +228,43 @@ std::string DrawKey(const KeyLayout& layout, const BoardKey& board, int accents)
          "\" rx=\"7\" fill=\"" + fill + "\" stroke=\"" + stroke + "\" stroke-width=\"1.5\"" +
          (mapped || !roles.empty() ? "" : " stroke-dasharray=\"4 3\"") + "/>\n";
 
+  // Quick presses: those of the key alone, else those with Shift. They go small down the right
+  // edge, or along the bottom in place of the key's name where accented characters take the right.
+  const int pressKey = plain >= 0 && layout.keys[plain].pressLevels > 1 ? plain : shifted;
+  const bool presses = pressKey >= 0 && layout.keys[pressKey].pressLevels > 1;
+  const bool pressesAlongBottom = presses && accents > 0;
+
   if (!mapped) {
     out += Text(x + w / 2, y + h / 2 + (roles.empty() ? 5 : -2), 13, kLabelColour, Middle, label, w - 8);
-  } else {
+  } else if (!pressesAlongBottom) {
     out += Text(x + w / 2, y + h - 4, 9, kLabelColour, Middle, label, w / 3);
   }
   if (!roles.empty()) {
     std::string text;
     // A key that plays its own part (CapsLock as CapsLock) is one whose state Tarvin keeps.
-    for (const std::string& role : roles)
+    for (const std::string& role : roles) {
       text += (text.empty() ? "" : ", ") + (role == label ? "kept by Tarvin" : role);
+    }
     out += Text(x + w / 2, y + (mapped ? h / 2 + 4 : h / 2 + 14), 10, kRoleColour, Middle, text, w - 8,
                 " font-style=\"italic\"");
   }
 
-  // Quick presses, small down the right edge: those of the key alone, else those with Shift.
-  const int pressKey = plain >= 0 && layout.keys[plain].pressLevels > 1 ? plain : shifted;
   double pressSpace = 0;
-  if (pressKey >= 0 && layout.keys[pressKey].pressLevels > 1) {
+  if (presses) {
     const KeyDef& key = layout.keys[pressKey];
-    pressSpace = 22;
+    std::string line;
     for (int level = 1; level < key.pressLevels && level < kMaxPressLevels; ++level) {
-      const double baseline = y + 3 + level * 11.0;
-      out += Text(x + w - 5, baseline, 10, kPressColour, End,
-                  std::to_string(level + 1) + " " + CapText(layout, key, level, ColNormal), pressSpace);
+      const std::string press = std::to_string(level + 1) + " " + CapText(layout, key, level, ColNormal);
+      if (pressesAlongBottom) {
+        line += (line.empty() ? "" : "  ") + press;
+      } else {
+        out += Text(x + w - 5, y + 3 + level * 11.0, 10, kPressColour, End, press, 22);
+      }
+    }
+    if (pressesAlongBottom) {
+      out += Text(x + 6, y + h - 4, 9, kPressColour, Start, line, w - 12);
+    } else {
+      pressSpace = 22;
     }
   }
 
@@ -260,7 +273,8 @@ std::string DrawKey(const KeyLayout& layout, const BoardKey& board, int accents)
     int key;
     double baseline;
   } slots[] = {{shifted, y + 24}, {plain, y + 50}};
-  const double accentSpace = accents * 14.0;
+  const double accentStep = accents == 3 ? 12 : 14;
+  const double accentSpace = accents * accentStep;
   for (const auto& slot : slots) {
     if (slot.key < 0) continue;
     const KeyDef& key = layout.keys[slot.key];
@@ -270,8 +284,8 @@ std::string DrawKey(const KeyLayout& layout, const BoardKey& board, int accents)
     for (int a = 1; a <= accents; ++a) {
       if (Same(key, 0, a, ColNormal)) continue;
       const std::string shown = IsCharacter(key, 0, a) ? CharacterShown(key.values[0][a]) : "\xE2\x8B\xAF";
-      out +=
-          Text(x + w - 6 - pressSpace - (a - 1) * 14.0, slot.baseline - 4, 13, kAccentColours[a - 1], End, shown, 13);
+      out += Text(x + w - 6 - pressSpace - (a - 1) * accentStep, slot.baseline - 4, accentStep - 1,
+                  kAccentColours[a - 1], End, shown, accentStep - 1);
     }
   }
   return out + "</g>\n";
