@@ -621,6 +621,14 @@ void CheckEventsAndPictures() {
   plat::DeleteFont(bold);
   plat::DeleteFont(normal);
   plat::DeleteFont(font);
+
+  // The hint is placed within the work area and the tray menu at the pointer: both in screen pixels.
+  const plat::Rect work = plat::GetWorkArea();
+  Check(work.left >= 0 && work.top >= 0 && work.left < work.right && work.top < work.bottom &&
+            work.right <= plat::GetScreenWidth() && work.bottom <= plat::GetScreenHeight(),
+        "the work area lies within the screen");
+  int x = -1, y = -1;
+  Check(::SetCursorPos(123, 45) && plat::PointerPosition(&x, &y) && x == 123 && y == 45, "the pointer's place");
 }
 
 }  // namespace
