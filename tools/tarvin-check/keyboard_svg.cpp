@@ -268,7 +268,8 @@ std::string DrawKey(const KeyLayout& layout, const BoardKey& board, int accents)
     }
   }
 
-  // Shift above, no Shift below, as key caps are printed; accented characters to their right.
+  // Shift above, no Shift below, as key caps are printed; accented characters to their right, read
+  // from left to right as accent 1, 2, 3.
   const struct {
     int key;
     double baseline;
@@ -284,7 +285,7 @@ std::string DrawKey(const KeyLayout& layout, const BoardKey& board, int accents)
     for (int a = 1; a <= accents; ++a) {
       if (Same(key, 0, a, ColNormal)) continue;
       const std::string shown = IsCharacter(key, 0, a) ? CharacterShown(key.values[0][a]) : "\xE2\x8B\xAF";
-      out += Text(x + w - 6 - pressSpace - (a - 1) * accentStep, slot.baseline - 4, accentStep - 1,
+      out += Text(x + w - 6 - pressSpace - (accents - a) * accentStep, slot.baseline - 4, accentStep - 1,
                   kAccentColours[a - 1], End, shown, accentStep - 1);
     }
   }
@@ -384,9 +385,10 @@ std::string KeyboardSvg(const KeyLayout& layout) {
   // What the marks on the keys mean.
   std::string legend = "<text x=\"" + Num(kMargin) + "\" y=\"" + Num(legendTop + 8) + "\" font-size=\"12\" fill=\"" +
                        kMainColour + "\">On each key: with Shift above, alone below";
+  if (accents > 0) legend += accents == 1 ? "; to the right: " : "; to the right, in this order: ";
   for (int a = 1; a <= accents; ++a) {
-    legend += std::string("; <tspan fill=\"") + kAccentColours[a - 1] + "\">accent " + std::to_string(a) +
-              " to the right</tspan>";
+    legend += std::string(a > 1 ? ", " : "") + "<tspan fill=\"" + kAccentColours[a - 1] + "\">accent " +
+              std::to_string(a) + "</tspan>";
   }
   if (AnyQuickPresses(layout)) {
     legend +=

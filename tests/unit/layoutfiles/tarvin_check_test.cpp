@@ -554,6 +554,39 @@ TEST_F(TarvinCheckTest, DrawsTheKeyboardAsSvg) {
   }
 }
 
+// A key's accented characters stand in the order the legend names the accents, each in its colour.
+TEST_F(TarvinCheckTest, PictureShowsAccentsInTheLegendsOrder) {
+  folder.Write("Accents.TVL",
+               "Layout A\r\nHint A\r\nAccentKey 00C0\r\nAccentKey2 00DE\r\nAccentKey3 00BA\r\n"
+               "Key 0041 c0061 c00E1 c00E0 c00E2\r\n");
+  const std::string svg = In("Accents.svg");
+  ASSERT_EQ(Check({"--svg", svg, In("Accents.TVL")}).status, 0);
+  const std::string text = folder.Read("Accents.svg");
+  // The x of the <text> element that shows `shown`, and its fill.
+  const auto place = [&text](const std::string& shown) -> std::pair<double, std::string> {
+    const size_t end = text.find(">" + shown + "</text>");
+    const size_t start = text.rfind("<text x=\"", end);
+    if (end == std::string::npos || start == std::string::npos) return {-1, ""};
+    const size_t fill = text.find("fill=\"", start);
+    return {std::stod(text.substr(start + 9)), text.substr(fill + 6, 7)};
+  };
+  const auto [x1, fill1] = place("\xC3\xA1");  // accent 1: á
+  const auto [x2, fill2] = place("\xC3\xA0");  // accent 2: à
+  const auto [x3, fill3] = place("\xC3\xA2");  // accent 3: â
+  ASSERT_GT(x1, 0) << text;
+  EXPECT_LT(x1, x2);
+  EXPECT_LT(x2, x3);
+  const size_t legend = text.find("in this order:");
+  ASSERT_NE(legend, std::string::npos);
+  const size_t at1 = text.find("fill=\"" + fill1 + "\">accent 1<", legend);
+  const size_t at2 = text.find("fill=\"" + fill2 + "\">accent 2<", legend);
+  const size_t at3 = text.find("fill=\"" + fill3 + "\">accent 3<", legend);
+  EXPECT_NE(at1, std::string::npos) << "accent 1 in the colour of á";
+  EXPECT_NE(at2, std::string::npos) << "accent 2 in the colour of à";
+  EXPECT_NE(at3, std::string::npos) << "accent 3 in the colour of â";
+  EXPECT_TRUE(at1 < at2 && at2 < at3);
+}
+
 // The picture is written over whatever bears its name, so a layout named by mistake is refused,
 // and nothing is written for a layout that does not read.
 TEST_F(TarvinCheckTest, WritesThePictureOnlyWhereItMay) {
