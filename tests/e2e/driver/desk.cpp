@@ -240,6 +240,11 @@ bool Desk::Open() {
   icon.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   lstrcpynW(icon.szTip, L"end-to-end desk", 64);
   Shell_NotifyIconW(NIM_ADD, &icon);
+  // Wine brings its modifier state into line with the X keyboard's whenever one of its windows
+  // appears under the pointer, and the X keyboard never saw our injected Shift: a dialog that opens
+  // beneath the pointer between our Shift and A turns Shift+A into A. Dialogs open centred, where
+  // the X server starts its pointer, so the pointer waits in the top-right corner instead.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, 0);
   Focus();
   Pump(100);
   return true;
