@@ -6,6 +6,7 @@
 #include "engine/hotkeys.h"
 #include "engine/main_window.h"
 #include "engine/switching.h"
+#include "engine/translate.h"
 #include "engine/tray.h"
 #include "layoutfiles/config_file.h"
 
@@ -59,6 +60,8 @@ int EngineMain() {
   engine.hintY = -1;
   PlaceHint(engine);
   ReadConfig(*engine.config);
+  // The key path's index follows the configuration from the start, as after a reload.
+  IndexLayout(engine.translator, *engine.layout, *engine.config);
   CreateEngineWindow(engine);
 
   engine.currentSlot = kLayoutSlots - 1;  // the search starts at the first slot

@@ -27,7 +27,7 @@ bool ActivateSlot(EngineState& engine, int slot) {
   BeginNewLayout(engine.translator);
   ReleaseAllHotKeys(engine);
   engine.translator.unloading = 0;
-  IndexLayout(engine.translator, *engine.layout, *engine.config);
+  // The unload slot keeps the layout in force, and its index with it.
   if (wtext::Equal(entry, kUnloadSlot)) {
     ShowHint(engine, u"Unloading...");
     engine.unloadCountdown = kUnloadSlotTicks;
