@@ -63,15 +63,13 @@ bool FitDialogToShell(Window dialog) {
   if (dialog == nullptr) return false;
   HMODULE shell = win32::LoadSystemLibrary(L"aygshell.dll");
   if (shell == nullptr) return false;
-  auto initDialog =
-      reinterpret_cast<win32::SHInitDialogProc>(reinterpret_cast<void*>(::GetProcAddress(shell, "SHInitDialog")));
+  auto initDialog = reinterpret_cast<win32::SHInitDialogProc>(win32::LookUpProc(shell, "SHInitDialog"));
   bool fitted = false;
   if (initDialog != nullptr) {
     win32::ShellDialogInfo info{win32::kInitDialogFlagsMask, Hwnd(dialog), win32::kDoneFullScreenSipDown};
     fitted = initDialog(&info) != 0;
   }
-  auto createMenuBar =
-      reinterpret_cast<win32::SHCreateMenuBarProc>(reinterpret_cast<void*>(::GetProcAddress(shell, "SHCreateMenuBar")));
+  auto createMenuBar = reinterpret_cast<win32::SHCreateMenuBarProc>(win32::LookUpProc(shell, "SHCreateMenuBar"));
   if (fitted && createMenuBar != nullptr) {
     win32::ShellMenuBarInfo bar{};
     bar.size = sizeof bar;

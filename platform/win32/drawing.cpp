@@ -125,13 +125,17 @@ void PaintText(Surface surface, Font font, const WChar* text, const Rect& rect, 
                bool transparent) {
   win32::SurfaceRec* s = win32::Live(surface);
   if (s == nullptr || text == nullptr) return;
-  const int saved = ::SaveDC(s->dc);
-  if (font != nullptr) ::SelectObject(s->dc, win32::Hfont(font));
-  if (textSysColor != kColorDefault) ::SetTextColor(s->dc, ::GetSysColor(textSysColor));
-  ::SetBkMode(s->dc, transparent ? TRANSPARENT : OPAQUE);
+  // What the text changes in the context is put back afterwards, one by one: the handheld has no
+  // SaveDC.
+  HGDIOBJ oldFont = font != nullptr ? ::SelectObject(s->dc, win32::Hfont(font)) : nullptr;
+  const bool colored = textSysColor != kColorDefault;
+  const COLORREF oldColor = colored ? ::SetTextColor(s->dc, ::GetSysColor(textSysColor)) : 0;
+  const int oldMode = ::SetBkMode(s->dc, transparent ? TRANSPARENT : OPAQUE);
   RECT r = win32::ToRect(rect);
   ::DrawTextW(s->dc, W(text), -1, &r, flags & ~static_cast<uint32_t>(DT_CALCRECT));
-  ::RestoreDC(s->dc, saved);
+  if (oldMode != 0) ::SetBkMode(s->dc, oldMode);
+  if (colored) ::SetTextColor(s->dc, oldColor);
+  if (oldFont != nullptr) ::SelectObject(s->dc, oldFont);
 }
 
 void DrawFrame(Surface surface, const Rect& rect) {

@@ -44,6 +44,11 @@ bool OfThisProgram(HWND hwnd);
 // A system library by name, from the system folder only: a library of that name dropped beside
 // the program must not run inside it. nullptr when the system lacks it.
 HMODULE LoadSystemLibrary(const wchar_t* name);
+// A function of a loaded library by its name (ASCII); nullptr when the library has none.
+void* LookUpProc(HMODULE library, const char* name);
+
+// A plain file name: not empty, no folder, drive or "." and "..".
+bool IsPlainFileName(const plat::WChar* name);
 
 // The handheld shell's menu bar (aygshell's SHCreateMenuBar), looked up by name where it exists.
 struct ShellMenuBarInfo {
@@ -60,8 +65,9 @@ struct ShellMenuBarInfo {
 using SHCreateMenuBarProc = BOOL(WINAPI*)(ShellMenuBarInfo* info);
 
 // The module the backend is linked into, the program's or a library's: its resources and window
-// classes belong to it. The module's entry point records it.
+// classes belong to it. The module's entry point records it; before that, LinkedModule answers.
 HINSTANCE Instance();
 void SetInstance(HINSTANCE instance);
+HINSTANCE LinkedModule();
 
 }  // namespace win32

@@ -1,5 +1,5 @@
-// Processes and the clock over Win32.
-#include "platform/win32/command_line.h"
+// Processes and the clock over Win32. Starting a program differs between a handheld and a desktop
+// and lives beside this, one file for each.
 #include "platform/win32/internal.h"
 
 namespace plat {
@@ -9,22 +9,6 @@ using win32::W;
 uint32_t TickCount() { return ::GetTickCount(); }
 
 void SleepFor(uint32_t ms) { ::Sleep(ms); }
-
-Process StartProcess(const WChar* path, const WChar* params) {
-  constexpr size_t kMaxCommandLine = 32768;   // the longest command line Win32 accepts
-  static WChar commandLine[kMaxCommandLine];  // CreateProcessW may write into it
-  if (!win32::BuildCommandLine(path, params, commandLine, kMaxCommandLine)) return nullptr;
-
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  // The program is named by its path alone: no search along PATH, as on the device.
-  if (!::CreateProcessW(W(path), W(commandLine), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    return nullptr;
-  }
-  ::CloseHandle(info.hThread);
-  return reinterpret_cast<Process>(info.hProcess);
-}
 
 WaitResult WaitForProcess(Process process, uint32_t timeoutMs) {
   if (process == nullptr) return WaitResult::Failed;

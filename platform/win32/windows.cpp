@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "platform/win32/internal.h"
+#include "platform/win32/window_variant.h"
 
 namespace win32 {
 
@@ -26,26 +27,9 @@ constexpr int kContextSlot = 0;
 constexpr int kBoundSlot = sizeof(LONG_PTR);
 constexpr int kWindowExtraBytes = 2 * sizeof(LONG_PTR);
 
-struct TraitStyle {
-  uint32_t trait;
-  DWORD style;
-  DWORD exStyle;
-};
-// The device's WS_EX_NOANIMATION (0x04000000) means something else on the desktop, which has no
-// such animation to skip, so the trait sets nothing here.
-constexpr TraitStyle kTraitStyles[] = {
-    {plat::kWindowVisible, WS_VISIBLE, 0},
-    {plat::kWindowBorder, WS_BORDER, 0},
-    {plat::kWindowTopmost, 0, WS_EX_TOPMOST},
-    {plat::kWindowNeverActivated, 0, WS_EX_NOACTIVATE},
-    {plat::kWindowNoAnimation, 0, 0},
-    {plat::kWindowAppFrame, WS_OVERLAPPEDWINDOW, 0},
-    {plat::kWindowNotListed, 0, WS_EX_TOOLWINDOW},
-};
-
-constexpr uint32_t KnownTraits() {
+uint32_t KnownTraits() {
   uint32_t all = 0;
-  for (const TraitStyle& t : kTraitStyles) all |= t.trait;
+  for (size_t i = 0; i < kTraitStyleCount; ++i) all |= kTraitStyles[i].trait;
   return all;
 }
 
@@ -61,20 +45,19 @@ plat::WndProc ProcOf(ATOM atom) {
 // Entries whose class is gone (unregistered, or never ours) are freed.
 void ForgetUnregisteredClasses() {
   for (ClassEntry& c : gClasses) {
-    WNDCLASSW info;
-    if (c.atom != 0 && !::GetClassInfoW(Instance(), MAKEINTATOM(c.atom), &info)) c = ClassEntry{};
+    if (c.atom != 0 && !ClassStillRegistered(c.atom)) c = ClassEntry{};
   }
 }
 
-// The context comes with the first message that can carry it, WM_NCCREATE; the few messages
-// before it (WM_GETMINMAXINFO) have no context to give and get the default handling.
+// The context comes with the first message that can carry it (kBindingMessage); the few messages
+// before it have no context to give and get the default handling.
 LRESULT CALLBACK Trampoline(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
+  if (message == kBindingMessage) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     ::SetWindowLongPtrW(hwnd, kContextSlot, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     ::SetWindowLongPtrW(hwnd, kBoundSlot, 1);
   }
-  const ATOM atom = static_cast<ATOM>(::GetClassLongPtrW(hwnd, GCW_ATOM));
+  const ATOM atom = ClassAtom(hwnd);
   plat::WndProc proc = ProcOf(atom);
   if (proc == nullptr || ::GetWindowLongPtrW(hwnd, kBoundSlot) == 0) {
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -100,7 +83,7 @@ bool NeverActivated(HWND hwnd) { return (::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) 
 
 bool OfThisProgram(HWND hwnd) {
   DWORD process = 0;
-  return ::GetWindowThreadProcessId(hwnd, &process) != 0 && process == ::GetCurrentProcessId();
+  return ::GetWindowThreadProcessId(hwnd, &process) != 0 && process == ThisProcessId();
 }
 
 }  // namespace win32
@@ -136,6 +119,10 @@ bool RegisterWindowClass(const WChar* className, WndProc proc) {
   wc.lpszClassName = W(className);
   const ATOM atom = ::RegisterClassW(&wc);
   if (atom == 0) return false;
+  if (!win32::NoteClass(atom, W(className))) {
+    ::UnregisterClassW(W(className), win32::Instance());
+    return false;
+  }
   *slot = {atom, proc};
   return true;
 }
@@ -155,7 +142,8 @@ Window NewWindow(const WindowSpec& spec) {
   if (spec.className == nullptr || (spec.traits & ~win32::KnownTraits()) != 0) return nullptr;
   DWORD style = 0;
   DWORD exStyle = 0;
-  for (const win32::TraitStyle& t : win32::kTraitStyles) {
+  for (size_t i = 0; i < win32::kTraitStyleCount; ++i) {
+    const win32::TraitStyle& t = win32::kTraitStyles[i];
     if ((spec.traits & t.trait) != 0) {
       style |= t.style;
       exStyle |= t.exStyle;
@@ -191,8 +179,8 @@ Window FindWindowByName(const WChar* className, const WChar* title) {
   constexpr int kTitleUnits = 512;  // far beyond any title of ours
   HWND after = nullptr;
   for (;;) {
-    HWND hwnd = ::FindWindowExW(nullptr, after, className != nullptr ? W(className) : nullptr,
-                                title != nullptr ? W(title) : nullptr);
+    HWND hwnd = win32::NextTopWindow(after, className != nullptr ? W(className) : nullptr,
+                                     title != nullptr ? W(title) : nullptr);
     if (hwnd == nullptr) return nullptr;
     after = hwnd;
     wchar_t found[kTitleUnits];
@@ -270,7 +258,7 @@ intptr_t DeliverMessage(const Message& message) {
   msg.message = message.message;
   msg.wParam = message.wParam;
   msg.lParam = message.lParam;
-  msg.time = static_cast<DWORD>(::GetMessageTime());
+  msg.time = win32::MessageTime();
   ::TranslateMessage(&msg);
   return ::DispatchMessageW(&msg);
 }
