@@ -13,3 +13,8 @@ cmake --build build/win32
 cmake -S . -B build/win32-i686 -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DTARVIN_INSTALLER_ONLY=ON >/dev/null
 cmake --build build/win32-i686
+# The handheld tree: the device programs for ARM Windows CE, made PE files by the host tree's
+# tarvin-pe, so it comes last.
+cmake -S . -B build/wince-arm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/wince-arm.cmake >/dev/null
+cmake --build build/wince-arm

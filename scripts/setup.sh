@@ -15,6 +15,8 @@ packages=(
   locales
   # tarvin-check's pictures of layouts are rendered in their tests
   librsvg2-bin
+  # the handheld programs: the ARM compiler and the C and C++ library headers it compiles against
+  gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-dev
 )
 
 missing=()
