@@ -12,8 +12,6 @@ HINSTANCE LinkedModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 HMODULE LoadSystemLibrary(const wchar_t* name) { return ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); }
 
 // Looked up by name at run time; the cast goes through the generic pointer GetProcAddress returns.
-void* LookUpProc(HMODULE library, const char* name) {
-  return reinterpret_cast<void*>(::GetProcAddress(library, name));
-}
+void* LookUpProc(HMODULE library, const char* name) { return reinterpret_cast<void*>(::GetProcAddress(library, name)); }
 
 }  // namespace win32

@@ -39,6 +39,6 @@ constexpr bool TakesOnlyAlike(R (*)(Args..., ...)) {
 
 }  // namespace handheld
 
-#define TARVIN_CHECK_IMPORT(name)                     \
+#define TARVIN_CHECK_IMPORT(name)                  \
   static_assert(handheld::TakesOnlyAlike(&::name), \
                 #name " takes a 64-bit or floating-point value by value, which the handheld passes otherwise")

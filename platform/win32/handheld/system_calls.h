@@ -18,11 +18,11 @@ struct CeNotifyIconData {
   WCHAR szTip[64];
 };
 static_assert(sizeof(CeNotifyIconData) == 152, "the handheld shell checks the tray record's size");
-constexpr DWORD kTrayAdd = 0;       // NIM_ADD
-constexpr DWORD kTrayDelete = 2;    // NIM_DELETE
-constexpr UINT kTrayHasMessage = 1; // NIF_MESSAGE
-constexpr UINT kTrayHasIcon = 2;    // NIF_ICON
-constexpr UINT kTrayHasTip = 4;     // NIF_TIP
+constexpr DWORD kTrayAdd = 0;        // NIM_ADD
+constexpr DWORD kTrayDelete = 2;     // NIM_DELETE
+constexpr UINT kTrayHasMessage = 1;  // NIF_MESSAGE
+constexpr UINT kTrayHasIcon = 2;     // NIF_ICON
+constexpr UINT kTrayHasTip = 4;      // NIF_TIP
 
 // The handheld's directory entry: after the sizes comes the object identifier, and the name
 // follows it, 4 bytes earlier than on the desktop.
@@ -65,8 +65,8 @@ inline DWORD CurrentProcessId() {
 extern "C" {
 
 // coredll's own calls.
-BOOL WINAPI PostKeybdMessage(HWND window, UINT virtualKey, UINT keyStateFlags, UINT characterCount,
-                             UINT* shiftStates, UINT* characters);
+BOOL WINAPI PostKeybdMessage(HWND window, UINT virtualKey, UINT keyStateFlags, UINT characterCount, UINT* shiftStates,
+                             UINT* characters);
 void WINAPI SystemIdleTimerReset(void);
 BOOL WINAPI EventModify(HANDLE event, DWORD action);
 BOOL WINAPI KernelIoControl(DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* returned);

@@ -1,7 +1,7 @@
 // Windows on the handheld: its styles for our traits, and what stands in for the desktop's calls
 // for a class's atom, the next window of a name and a message's time.
-#include "platform/win32/handheld/system_calls.h"
 #include "platform/win32/window_variant.h"
+#include "platform/win32/handheld/system_calls.h"
 #include "platform/wtext.h"
 
 namespace win32 {
