@@ -25,8 +25,7 @@ constexpr Text kBadSyncDir{
     "BadSyncDir",
     "ActiveSync's folder cannot be used: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows CE Services, value "
     "InstalledDir."};
-constexpr Text kNotOneString{"SyncDirNotOneString",
-                             "It is not one text string: it holds several strings, or no text."};
+constexpr Text kNotOneString{"SyncDirNotOneString", "It is not one text string: it holds several strings, or no text."};
 constexpr Text kNotFullPath{
     "SyncDirNotFullPath",
     "\"%1\" is not a full path that starts with a drive (C:\\) or a network share (\\\\server\\share)."};

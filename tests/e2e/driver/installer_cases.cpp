@@ -296,8 +296,10 @@ void CaseEnglish(Desk& desk, Engine&) {
 }
 
 // Run with a Russian locale: Wine's ANSI code page is 1251, so the Cyrillic texts really show.
+// InstalledDir is written as a reference to the environment, which the installer expands.
 void CaseRussian(Desk& desk, Engine&) {
-  Install(desk, Sz(L"C:\\Sync\\"), kSyncDir, 1, {L"English", L"Русский (Russian)"}, kRussian,
+  Install(desk, InstalledDir{REG_EXPAND_SZ, std::wstring(L"%SystemDrive%\\Sync\\") + L'\0'}, kSyncDir, 1,
+          {L"English", L"Русский (Russian)"}, kRussian,
           {L"Tarvin.ini", L"License.Rus.txt", L"ReadMe.txt", L"ReadMe.Rus.txt", L"Tarvin.CAB"});
 }
 

@@ -128,7 +128,7 @@ TEST_F(ResolveSyncDirTest, LengthWithTheFinalBackslashAgainstTheLimit) {
 TEST_F(ResolveSyncDirTest, DoubleByteFolders) {
   codePage_ = IconvCodePage(932);
   const std::string so = Ansi(codePage_, "C:\\Sync\\ソ");  // ... 83 5C
-  const std::string dash = Ansi(codePage_, "C:\\－");       // ... 81 7C
+  const std::string dash = Ansi(codePage_, "C:\\－");      // ... 81 7C
   std::string many;
   for (int i = 0; i < 233; ++i) many += "ソ";
   const std::string long_ = Ansi(codePage_, "C:\\" + many);  // 237 characters with the backslash
