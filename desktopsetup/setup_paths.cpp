@@ -16,13 +16,18 @@ std::string Quoted(std::string_view path) { return "\"" + std::string(path) + "\
 
 }  // namespace
 
-std::string WithFinalBackslash(std::string_view folder) {
+std::string WithFinalBackslash(const CodePage& codePage, std::string_view folder) {
   std::string result(folder);
-  if (!result.empty() && result.back() != '\\') result += '\\';
+  const std::u16string wide = codePage.toWide(folder);
+  if (!wide.empty() && wide.back() != u'\\') result += '\\';
   return result;
 }
 
 std::string TargetFolder(std::string_view syncDir) { return std::string(syncDir) + std::string(kTargetName); }
+
+std::vector<std::string> InstalledFiles(std::string_view license, std::string_view readme) {
+  return {"Tarvin.ini", std::string(license), "ReadMe.txt", std::string(readme), "Tarvin.CAB"};
+}
 
 std::string ResourceNameOf(std::string_view fileName) {
   std::string name(fileName);

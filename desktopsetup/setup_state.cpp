@@ -15,7 +15,6 @@ std::string FailReason;
 namespace {
 
 constexpr char kLanguageResource[] = "TarvinSetup_LNG";
-constexpr DWORD kRegistryBufferBytes = 250;
 
 std::string ToAnsi(std::u16string_view text) {
   if (text.empty()) return {};
@@ -90,26 +89,57 @@ std::string ReadResText(const std::string& fileName) {
   return std::string(data, size);
 }
 
-// The returned size counts the terminating NUL, where the value has one: trailing NULs are dropped
-// rather than a last character of a value stored without one.
-void ReadRegStr(const std::string& keyPath, const std::string& valueName, std::string& result) {
+// The value may change between asking for its size and reading it: a value that grew is asked again.
+RegistryValue ReadRegValue(const std::string& keyPath, const std::string& valueName) {
+  RegistryValue value;
   HKEY key = nullptr;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  char buffer[kRegistryBufferBytes];
-  DWORD size = kRegistryBufferBytes;
-  if (::RegQueryValueExA(key, valueName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) ==
-          ERROR_SUCCESS &&
-      size <= kRegistryBufferBytes) {
-    result.assign(buffer, size);
-    while (!result.empty() && result.back() == '\0') result.pop_back();
-  } else {
-    result.clear();
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return value;
+  DWORD type = 0;
+  DWORD size = 0;
+  LONG status = ::RegQueryValueExA(key, valueName.c_str(), nullptr, &type, nullptr, &size);
+  for (int attempt = 0; attempt < 4 && status == ERROR_SUCCESS; ++attempt) {
+    std::string data(size, '\0');
+    DWORD got = size;
+    status = ::RegQueryValueExA(key, valueName.c_str(), nullptr, &type,
+                                data.empty() ? nullptr : reinterpret_cast<BYTE*>(data.data()), &got);
+    if (status == ERROR_MORE_DATA) {
+      size = got;
+      status = ERROR_SUCCESS;
+      continue;
+    }
+    if (status == ERROR_SUCCESS && got <= data.size()) {
+      data.resize(got);
+      value = RegistryValue{true, type, std::move(data)};
+    }
+    break;
   }
   ::RegCloseKey(key);
+  return value;
 }
 
-// A short write would leave a cut file behind as if it were whole, so it fails the installation
-// like any other write error.
+// The size asked for counts the terminator; a value that grew in between is expanded again.
+std::string ExpandEnvironment(const std::string& text) {
+  std::string out(text.size() + 1, '\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const DWORD needed = ::ExpandEnvironmentStringsA(text.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    if (needed == 0) return text;
+    if (needed <= out.size()) {
+      out.resize(std::char_traits<char>::length(out.c_str()));
+      return out;
+    }
+    out.assign(needed, '\0');
+  }
+  return text;
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// A short write (a full disk) would leave a cut file behind as if it were whole: it fails the
+// installation like any other write error, and the cut file goes. A file that could not even be
+// created is not this run's and stays as it was.
 void ExtractRes(const std::string& fileName) {
   const std::string path = TargetFolder(SyncDir) + fileName;
   const std::string reason = GetLng("ExtractError") + " " + path;
@@ -123,5 +153,8 @@ void ExtractRes(const std::string& fileName) {
   DWORD written = 0;
   const bool wrote = ::WriteFile(file, data, size, &written, nullptr) != 0 && written == size;
   const bool closed = ::CloseHandle(file) != 0;
-  if (!wrote || !closed) SetupFail(reason);
+  if (!wrote || !closed) {
+    ::DeleteFileA(path.c_str());
+    SetupFail(reason);
+  }
 }

@@ -6,6 +6,7 @@
 
 #include "desktopsetup/code_page.h"
 #include "desktopsetup/lng_file.h"
+#include "desktopsetup/sync_folder.h"
 
 extern TLngTable LngTable;
 extern std::string SyncDir;     // ActiveSync's folder, ending in a backslash once set
@@ -26,8 +27,13 @@ std::string GetLng(const std::string& key);
 
 // All bytes of the resource that carries `fileName` ("." to "_"); empty when there is none.
 std::string ReadResText(const std::string& fileName);
-// A string value under HKEY_LOCAL_MACHINE into `result`; untouched when the key cannot be opened,
-// empty when the value cannot be read whole.
-void ReadRegStr(const std::string& keyPath, const std::string& valueName, std::string& result);
-// Writes the resource that carries `fileName` into the target folder under that name.
+// A value under HKEY_LOCAL_MACHINE, whole, whatever its type and length; not found when the key or
+// the value is missing or cannot be read.
+RegistryValue ReadRegValue(const std::string& keyPath, const std::string& valueName);
+// The %NAME% references of a text replaced by the environment's values, as the system expands them.
+std::string ExpandEnvironment(const std::string& text);
+// True when `path` names an existing folder.
+bool IsFolder(const std::string& path);
+// Writes the resource that carries `fileName` into the target folder under that name. A file that
+// could not be written whole is removed before the failure.
 void ExtractRes(const std::string& fileName);

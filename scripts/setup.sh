@@ -11,7 +11,8 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick
   # the desktop installer ships for 32-bit Windows; its cabinet is made with gcab, checked with cabextract
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 gcab libgcab-dev cabextract
-  # a Russian locale, so that Wine runs the installer with the Cyrillic ANSI code page
+  # Russian and Japanese locales, so that Wine runs the installer with the Cyrillic and the
+  # double-byte ANSI code pages
   locales
   # tarvin-check's pictures of layouts are rendered in their tests
   librsvg2-bin
@@ -30,7 +31,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The Russian locale is made once; Wine takes the ANSI code page 1251 from it.
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
-  localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-fi
+# The locales are made once; Wine takes the ANSI code page from them: 1251 from the Russian, the
+# double-byte 932 from the Japanese one.
+for name in ru_RU ja_JP; do
+  if ! locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$"; then
+    localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  fi
+done

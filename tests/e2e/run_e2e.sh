@@ -2,7 +2,8 @@
 # Runs one end-to-end case: the real Tarvin.exe under Wine on a headless X server, played by
 # e2e-driver.exe.
 #
-#   run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] [--lang LOCALE] CONFIG CASE [DRIVER ARGUMENTS...]
+#   run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] [--lang LOCALE] [--small-drive SIZE]
+#              CONFIG CASE [DRIVER ARGUMENTS...]
 #
 # Each run gets a fresh Wine prefix and TMPDIR under the work folder (a new temporary folder when
 # --work is not given) and a device folder C:\Tarvin holding the device programs (Tarvin.exe,
@@ -13,6 +14,9 @@
 # at the end, also on failure; the prefix is removed (KEEP_PREFIX=1 keeps it), the
 # logs stay in the work folder.
 #
+# --small-drive SIZE gives Wine a drive S: of SIZE bytes (tmpfs sizes: 2m), so that a case can fill
+# it: a tmpfs mounted under the work folder, which takes root; it is unmounted at the end.
+#
 # DIR is the Windows tree's bin folder: $TARVIN_WIN32_BIN, or build/win32/bin of this checkout.
 set -euo pipefail
 
@@ -21,9 +25,10 @@ repo=$(cd "$here/../.." && pwd)
 bin=${TARVIN_WIN32_BIN:-$repo/build/win32/bin}
 work=
 limit=120
+small=
 
 usage() {
-  echo "usage: run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] [--lang LOCALE] CONFIG CASE [DRIVER ARGUMENTS...]" >&2
+  echo "usage: run_e2e.sh [--bin DIR] [--work DIR] [--timeout SECONDS] [--lang LOCALE] [--small-drive SIZE] CONFIG CASE [DRIVER ARGUMENTS...]" >&2
   exit 2
 }
 
@@ -34,6 +39,7 @@ while [[ $# -gt 0 ]]; do
     --timeout) limit=$2; shift 2 ;;
     # Wine takes the programs' ANSI code page from the locale (ru_RU.UTF-8: 1251).
     --lang) export LANG=$2 LC_ALL=$2; shift 2 ;;
+    --small-drive) small=$2; shift 2 ;;
     -*) usage ;;
     *) break ;;
   esac
@@ -62,6 +68,10 @@ if [[ -z $work ]]; then
 fi
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
+drive=$work/small-drive
+# A drive an interrupted run left mounted goes first.
+if mountpoint -q "$drive" 2>/dev/null; then umount "$drive"; fi
+rm -rf "$drive"
 rm -rf "$work/prefix" "$work/tmp" "$work"/*.log "$work/display" "$work/screen.png"
 mkdir -p "$work/tmp"
 
@@ -75,6 +85,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 xvfb_pid=
 child=
+mounted=
 cleanup() {
   local status=$?
   trap - EXIT INT TERM
@@ -84,6 +95,10 @@ cleanup() {
   if [[ -d $WINEPREFIX ]]; then
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [[ -n $mounted ]]; then
+    umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true
+    rmdir "$mounted" 2>/dev/null || true
   fi
   if [[ -n $xvfb_pid ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -147,6 +162,16 @@ cp "$bin/Tarvin.exe" "$bin/TarvinSettings.exe" "$bin/TarvinScan.exe" "$bin/Tarvi
   "$bin/e2e-driver.exe" "$device/"
 cp "$repo"/resources/*.TVL "$here"/fixtures/layouts/*.TVL "$device/"
 cp "$cfg" "$device/Tarvin.cfg"
+
+if [[ -n $small ]]; then
+  mkdir -p "$drive"
+  if ! mount -t tmpfs -o "size=$small,mode=0777" tarvin-e2e "$drive"; then
+    echo "error: the small drive needs a tmpfs mounted at $drive, which needs root" >&2
+    exit 1
+  fi
+  mounted=$drive
+  ln -sfn "$drive" "$WINEPREFIX/dosdevices/s:"
+fi
 
 echo "case $case with $config.cfg on display $DISPLAY (Wine ready after $((SECONDS - started)) s)"
 status=0

@@ -65,6 +65,13 @@ const Words kRussian{L"Установить",
                      L"License.Rus.txt",
                      L"ReadMe.Rus.txt"};
 
+// InstalledDir as a case records it: the registry's type and the UTF-16 data, terminators included.
+struct InstalledDir {
+  DWORD type;
+  std::wstring data;
+};
+InstalledDir Sz(const std::wstring& text) { return {REG_SZ, text + L'\0'}; }
+
 std::wstring Text(HWND window) {
   wchar_t text[1024] = {};
   SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
@@ -107,26 +114,35 @@ class Installer {
     CloseHandle(process_.hThread);
   }
 
-  // ActiveSync's folder as the registry gives it (nothing: no value at all), with the stand-in
-  // application manager in it; the stand-in Notepad beside the installer.
-  static bool Prepare(const wchar_t* installedDir) {
+  // ActiveSync's folder `syncDir` with the stand-in application manager in it (unless the case
+  // has no room for it), the stand-in Notepad beside the installer, and InstalledDir as the registry
+  // holds it (nothing: no value at all).
+  static bool Prepare(const InstalledDir* installedDir, const std::wstring& syncDir = kSyncDir,
+                      bool appManager = true) {
     const std::wstring self = ProgramFolder() + L"e2e-driver.exe";
-    CreateDirectoryW(kSyncDir, nullptr);
-    if (!CopyFileW(self.c_str(), (std::wstring(kSyncDir) + L"CEAppMgr.exe").c_str(), FALSE) ||
+    // Each folder of the path, from the drive's first.
+    for (size_t end = syncDir.find(L'\\', 3); end != std::wstring::npos; end = syncDir.find(L'\\', end + 1))
+      CreateDirectoryW(syncDir.substr(0, end + 1).c_str(), nullptr);
+    if ((appManager && !CopyFileW(self.c_str(), (syncDir + L"CEAppMgr.exe").c_str(), FALSE)) ||
         !CopyFileW(self.c_str(), (ProgramFolder() + L"notepad.exe").c_str(), FALSE)) {
       Fail("could not place the stand-ins (error %lu)", GetLastError());
       return false;
     }
     if (installedDir == nullptr) return true;
     HKEY key = nullptr;
-    const std::wstring value = installedDir;
-    const bool set = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kActiveSyncKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                     nullptr) == ERROR_SUCCESS &&
-                     RegSetValueExW(key, L"InstalledDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    const std::wstring& data = installedDir->data;
+    const bool set =
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kActiveSyncKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+            ERROR_SUCCESS &&
+        RegSetValueExW(key, L"InstalledDir", 0, installedDir->type, reinterpret_cast<const BYTE*>(data.data()),
+                       static_cast<DWORD>(data.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
     if (key != nullptr) RegCloseKey(key);
     if (!set) Fail("could not record ActiveSync's folder in the registry");
     return set;
+  }
+  static bool Prepare(const std::wstring& installedDir) {
+    const InstalledDir value = Sz(installedDir);
+    return Prepare(&value);
   }
 
   bool Start() {
@@ -207,20 +223,22 @@ std::string Recorded(Desk& desk, const std::wstring& file) {
   return ReadFileBytes(file);
 }
 
-void CheckNothingWritten(Desk& desk) {
+void CheckNothingWritten(Desk& desk, const std::wstring& syncDir = kSyncDir) {
   desk.Pump(kSettle);
-  Check(!FileThere(kTargetDir), "nothing was written: there is no C:\\Sync\\Tarvin");
-  Check(!FileThere(std::wstring(kSyncDir) + L"CEAppMgr.exe.command.txt"), "the application manager was not started");
+  Check(!FileThere(syncDir + L"Tarvin"), "nothing was written: there is no " + Utf8(syncDir) + "Tarvin");
+  Check(!FileThere(syncDir + L"CEAppMgr.exe.command.txt"), "the application manager was not started");
+  Check(!FileThere(ProgramFolder() + L"notepad.exe.command.txt"), "Notepad was not started");
 }
 
 // The whole installation in one language: the dialogs' texts, the files byte for byte, both command
 // lines and the closing box.
-void Install(Desk& desk, const wchar_t* installedDir, int language, const std::vector<std::wstring>& languages,
-             const Words& words, const std::set<std::wstring>& files) {
-  if (!Installer::Prepare(installedDir)) return;
+void Install(Desk& desk, const InstalledDir& installedDir, const std::wstring& syncDir, int language,
+             const std::vector<std::wstring>& languages, const Words& words, const std::set<std::wstring>& files) {
+  if (!Installer::Prepare(&installedDir, syncDir)) return;
+  const std::wstring target = syncDir + L"Tarvin\\";
   // An older installation's file is replaced, and its folder is no error.
-  CreateDirectoryW(kTargetDir, nullptr);
-  if (FILE* old = _wfopen((std::wstring(kTargetDir) + L"Tarvin.ini").c_str(), L"wb")) {
+  CreateDirectoryW(target.c_str(), nullptr);
+  if (FILE* old = _wfopen((target + L"Tarvin.ini").c_str(), L"wb")) {
     std::fputs("an older installation's file\r\n", old);
     std::fclose(old);
   }
@@ -250,7 +268,7 @@ void Install(Desk& desk, const wchar_t* installedDir, int language, const std::v
   desk.ExpectBox(words.success, words.pleaseFollow);
   installer.WaitEnd();
 
-  const std::set<std::wstring> written = FilesIn(kTargetDir);
+  const std::set<std::wstring> written = FilesIn(target);
   Check(written == files, "the target folder holds " + Names(written));
   struct Carried {
     const wchar_t* file;
@@ -260,27 +278,28 @@ void Install(Desk& desk, const wchar_t* installedDir, int language, const std::v
                            Carried{L"License.Rus.txt", L"LICENSE_RUS_TXT"}, Carried{L"ReadMe.txt", L"README_TXT"},
                            Carried{L"ReadMe.Rus.txt", L"README_RUS_TXT"}, Carried{L"Tarvin.CAB", L"TARVIN_CAB"}}) {
     if (files.count(c.file) == 0) continue;
-    const std::string bytes = ReadFileBytes(kTargetDir + std::wstring(c.file));
+    const std::string bytes = ReadFileBytes(target + c.file);
     const std::string resource = ResourceBytes(c.resource);
     Check(!resource.empty() && bytes == resource, Utf8(c.file) + " is the installer's " + Utf8(c.resource) +
                                                       " byte for byte (" + std::to_string(bytes.size()) + " bytes)");
   }
-  const std::string appManager = Recorded(desk, std::wstring(kSyncDir) + L"CEAppMgr.exe.command.txt");
-  Check(appManager == "\"C:\\Sync\\CEAppMgr.exe\" \"C:\\Sync\\Tarvin\\Tarvin.ini\"",
+  const std::string appManager = Recorded(desk, syncDir + L"CEAppMgr.exe.command.txt");
+  Check(appManager == "\"" + Utf8(syncDir) + "CEAppMgr.exe\" \"" + Utf8(target) + "Tarvin.ini\"",
         "the application manager was started as: " + appManager);
   const std::string notepad = Recorded(desk, ProgramFolder() + L"notepad.exe.command.txt");
-  Check(notepad == "notepad.exe \"C:\\Sync\\Tarvin\\" + Utf8(words.readme) + "\"",
-        "Notepad was started as: " + notepad);
+  Check(notepad == "notepad.exe \"" + Utf8(target) + Utf8(words.readme) + "\"", "Notepad was started as: " + notepad);
 }
 
 void CaseEnglish(Desk& desk, Engine&) {
-  Install(desk, L"C:\\Sync", 0, {L"English", L"??????? (Russian)"}, kEnglish,
+  Install(desk, Sz(L"C:\\Sync"), kSyncDir, 0, {L"English", L"??????? (Russian)"}, kEnglish,
           {L"Tarvin.ini", L"License.txt", L"ReadMe.txt", L"Tarvin.CAB"});
 }
 
 // Run with a Russian locale: Wine's ANSI code page is 1251, so the Cyrillic texts really show.
+// InstalledDir is written as a reference to the environment, which the installer expands.
 void CaseRussian(Desk& desk, Engine&) {
-  Install(desk, L"C:\\Sync\\", 1, {L"English", L"Русский (Russian)"}, kRussian,
+  Install(desk, InstalledDir{REG_EXPAND_SZ, std::wstring(L"%SystemDrive%\\Sync\\") + L'\0'}, kSyncDir, 1,
+          {L"English", L"Русский (Russian)"}, kRussian,
           {L"Tarvin.ini", L"License.Rus.txt", L"ReadMe.txt", L"ReadMe.Rus.txt", L"Tarvin.CAB"});
 }
 
@@ -370,12 +389,150 @@ void CaseNoActiveSync(Desk& desk, Engine&) {
   Check(!FileThere(ProgramFolder() + L"Tarvin"), "nor beside the installer");
 }
 
+// What the failure box says of an InstalledDir that cannot be used, in English.
+const std::wstring kFolderFault =
+    std::wstring(kEnglish.failure) +
+    L"\r\n\r\nActiveSync's folder cannot be used: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\"
+    L"Windows CE Services, value InstalledDir.\r\n";
+
+// Language `language`, Install, and the failure box reads `expected`; the installer ends.
+void FailsAtInstall(Desk& desk, int language, const std::wstring& expected) {
+  Installer installer(desk);
+  if (!installer.Start()) return;
+  HWND main = installer.ChooseLanguage(language);
+  if (main == nullptr) return;
+  PostMessageW(GetDlgItem(main, IDOK), BM_CLICK, 0, 0);
+  desk.ExpectBox(L"", expected);
+  installer.WaitEnd();
+}
+
+// Code page 932: the last character of ActiveSync's folder, the katakana SO, ends in the byte 0x5C.
+// It still gets its backslash: the files go into its own Tarvin folder, not into a sibling
+// "C:\Sync\ソTarvin", and the application manager starts from the folder that holds it.
+void CaseDoubleByte(Desk& desk, Engine&) {
+  const UINT codePage = GetACP();
+  Check(codePage == 932, "the ANSI code page is 932 (" + std::to_string(codePage) + ")");
+  Install(desk, Sz(L"C:\\Sync\\ソ"), L"C:\\Sync\\ソ\\", 0, {L"English", L"Русский (Russian)"}, kEnglish,
+          {L"Tarvin.ini", L"License.txt", L"ReadMe.txt", L"Tarvin.CAB"});
+  Check(!FileThere(L"C:\\Sync\\ソTarvin"), "there is no sibling folder C:\\Sync\\ソTarvin");
+}
+
+// InstalledDir as two strings, the first a user's file: it is not used, and the file is as it was.
+void CaseMultiString(Desk& desk, Engine&) {
+  const std::wstring sync = L"C:\\Sync5\\";
+  const std::wstring notes = sync + L"notes.txt";
+  const InstalledDir value{REG_MULTI_SZ, notes + L'\0' + L"C:\\Sync5" + L'\0' + L'\0'};
+  if (!Installer::Prepare(&value, sync)) return;
+  if (FILE* file = _wfopen(notes.c_str(), L"wb")) {
+    std::fputs("the user's notes\r\n", file);
+    std::fclose(file);
+  }
+  FailsAtInstall(desk, 0, kFolderFault + L"It is not one text string: it holds several strings, or no text.");
+  Check(ReadFileBytes(notes) == "the user's notes\r\n", "C:\\Sync5\\notes.txt is as it was");
+  CheckNothingWritten(desk, sync);
+}
+
+// A relative InstalledDir would put the files below the installer's current folder (which has a
+// folder of that name here): it fails before anything is written.
+void CaseRelative(Desk& desk, Engine&) {
+  if (!Installer::Prepare(L"relsync")) return;
+  const std::wstring relative = ProgramFolder() + L"relsync\\";
+  CreateDirectoryW(relative.c_str(), nullptr);
+  FailsAtInstall(desk, 0,
+                 kFolderFault +
+                     L"\"relsync\" is not a full path that starts with a drive (C:\\) or a network share "
+                     L"(\\\\server\\share).");
+  Check(FilesIn(relative).empty() && !FileThere(relative + L"Tarvin"), "nothing was written below relsync");
+  CheckNothingWritten(desk);
+}
+
+// An InstalledDir of 250 characters: the box says it is too long, in the chosen language.
+void CaseLongValue(Desk& desk, Engine&) {
+  if (!Installer::Prepare(L"C:\\" + std::wstring(247, L'a'))) return;
+  FailsAtInstall(desk, 1,
+                 std::wstring(kRussian.failure) +
+                     L"\r\n\r\nПапку ActiveSync нельзя использовать: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\"
+                     L"Windows CE Services, значение InstalledDir.\r\nЧисло знаков в значении с последней обратной "
+                     L"косой чертой: 251; файлы установки помещаются только в папку, где их не больше 237.");
+  CheckNothingWritten(desk);
+}
+
+// The run mounts a small drive S: for this case.
+constexpr wchar_t kSmallDrive[] = L"S:\\";
+constexpr ULONGLONG kPage = 4096;
+
+ULONGLONG Pages(ULONGLONG bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+
+ULONGLONG FreeBytes() {
+  ULARGE_INTEGER free{};
+  return GetDiskFreeSpaceExW(kSmallDrive, &free, nullptr, nullptr) ? free.QuadPart : 0;
+}
+
+// Fills the drive until `room` bytes are left.
+bool LeaveRoom(ULONGLONG room) {
+  const ULONGLONG free = FreeBytes();
+  if (free < room + kPage) {
+    Fail("the small drive has %llu bytes free, %llu are needed", free, room + kPage);
+    return false;
+  }
+  HANDLE filler = CreateFileW((std::wstring(kSmallDrive) + L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (filler == INVALID_HANDLE_VALUE) {
+    Fail("could not fill the small drive (error %lu)", GetLastError());
+    return false;
+  }
+  const std::string chunk(64 * 1024, 'f');
+  for (ULONGLONG left = free - room; left > 0;) {
+    const DWORD part = static_cast<DWORD>(left < chunk.size() ? left : chunk.size());
+    DWORD written = 0;
+    if (!WriteFile(filler, chunk.data(), part, &written, nullptr) || written != part) break;
+    left -= part;
+  }
+  CloseHandle(filler);
+  const ULONGLONG left = FreeBytes();
+  Note("the small drive has %llu bytes free for the installer", left);
+  return left >= room && left < room + kPage;
+}
+
+// A full disk: the cabinet cannot be written whole, and no cut cabinet stays beside the files that
+// were written whole before it.
+void CaseFullDisk(Desk& desk, Engine&) {
+  const std::wstring sync = std::wstring(kSmallDrive) + L"Sync\\";
+  const std::wstring target = sync + L"Tarvin\\";
+  const InstalledDir value = Sz(L"S:\\Sync");
+  if (!Installer::Prepare(&value, sync, false)) return;
+  const std::string cab = ResourceBytes(L"TARVIN_CAB");
+  ULONGLONG before = 0;
+  for (const wchar_t* resource : {L"TARVIN_INI", L"LICENSE_TXT", L"README_TXT"})
+    before += Pages(ResourceBytes(resource).size());
+  // Room for the files before the cabinet and half of it.
+  if (cab.size() < 4 * kPage || !LeaveRoom(before + Pages(cab.size() / 2))) {
+    Fail("the small drive could not be filled to leave room for half the %zu-byte cabinet", cab.size());
+    return;
+  }
+  FailsAtInstall(desk, 0,
+                 std::wstring(kEnglish.failure) + L"\r\n\r\n" + kEnglish.extractError + L" " + target + L"Tarvin.CAB");
+  const std::set<std::wstring> written = FilesIn(target);
+  Check(written == std::set<std::wstring>{L"Tarvin.ini", L"License.txt", L"ReadMe.txt"},
+        "the target folder holds " + Names(written) + ": the files written whole, no cut cabinet");
+  for (const auto& [file, resource] :
+       {std::pair{L"Tarvin.ini", L"TARVIN_INI"}, std::pair{L"License.txt", L"LICENSE_TXT"},
+        std::pair{L"ReadMe.txt", L"README_TXT"}}) {
+    Check(ReadFileBytes(target + file) == ResourceBytes(resource), Utf8(file) + " is whole");
+  }
+  desk.Pump(kSettle);
+  Check(!FileThere(ProgramFolder() + L"notepad.exe.command.txt"), "Notepad was not started");
+}
+
 }  // namespace
 
 const Case kInstallerCases[] = {
     {"installer_english", CaseEnglish},        {"installer_russian", CaseRussian},
     {"installer_escape", CaseEscape},          {"installer_cancel", CaseCancel},
     {"installer_locked_file", CaseLockedFile}, {"installer_no_activesync", CaseNoActiveSync},
+    {"installer_double_byte", CaseDoubleByte}, {"installer_multi_string", CaseMultiString},
+    {"installer_relative", CaseRelative},      {"installer_long_value", CaseLongValue},
+    {"installer_full_disk", CaseFullDisk},
 };
 const size_t kInstallerCaseCount = std::size(kInstallerCases);
 

@@ -101,16 +101,25 @@ CodePage IconvCodePage(int number) {
   page.toWide = [toWide](std::string_view text) {
     return FromBytes(Convert(toWide, text, kReplacementUtf16, SkipOneByte));
   };
-  // One byte is one character in both pages; a byte the page leaves undefined stays as it is.
+  // Character by character: one byte, or two in the double-byte pages, whose characters stay as
+  // they are (as CharLowerA leaves them). A byte the page leaves undefined stays as it is.
   page.lower = [toAnsi, toWide](std::string_view text) {
     std::string lowered(text);
-    for (char& b : lowered) {
+    for (size_t i = 0; i < lowered.size(); ++i) {
+      char& b = lowered[i];
       if (static_cast<unsigned char>(b) < 0x80) {
         if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 0x20);
         continue;
       }
       const std::u16string wide = FromBytes(Convert(toWide, std::string_view(&b, 1), kReplacementUtf16, SkipOneByte));
-      if (wide.size() != 1 || wide[0] == 0xFFFD) continue;
+      if (wide.size() != 1 || wide[0] == 0xFFFD) {
+        if (i + 1 < lowered.size()) {
+          const std::u16string pair =
+              FromBytes(Convert(toWide, std::string_view(&b, 2), kReplacementUtf16, SkipOneByte));
+          if (pair.size() == 1 && pair[0] != 0xFFFD) ++i;
+        }
+        continue;
+      }
       const char16_t small = LowerCharacter(wide[0]);
       if (small == wide[0]) continue;
       const std::string back = Convert(toAnsi, Bytes(std::u16string_view(&small, 1)), "?", SkipWideCharacter);

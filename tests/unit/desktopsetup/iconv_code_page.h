@@ -1,5 +1,5 @@
-// The installer's code page as a test sees it: Windows-1252 or Windows-1251 through iconv, with the
-// system's default character for what the code page lacks and its lower-casing of those two pages.
+// The installer's code page as a test sees it: a Windows code page through iconv, with the system's
+// default character for what the code page lacks and its lower-casing (of single-byte characters).
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace desktopsetup_test {
 
-// 1252 or 1251.
+// 1252, 1251, or a double-byte page: 932, 936, 949, 950.
 CodePage IconvCodePage(int number);
 
 // Whole texts for fixtures and messages; invalid input becomes U+FFFD.

@@ -4,19 +4,43 @@
 #include <string>
 
 #include "desktopsetup/setup_paths.h"
+#include "tests/unit/desktopsetup/iconv_code_page.h"
 
 namespace {
 
-TEST(WithFinalBackslash, AppendsOneOnlyWhereMissing) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"D:\\Sync", "D:\\Sync\\"},
-      {"D:\\Sync\\", "D:\\Sync\\"},
-      {"C:\\Program Files\\Microsoft ActiveSync", "C:\\Program Files\\Microsoft ActiveSync\\"},
-      {"\\", "\\"},
-      {"D:/Sync/", "D:/Sync/\\"},  // only a backslash counts
-      {"", ""},
+using desktopsetup_test::IconvCodePage;
+using desktopsetup_test::Shown;
+using desktopsetup_test::Utf16;
+
+// In every double-byte page but 949 a character's second byte may be 0x5C: such a last character
+// still needs its backslash, and a backslash is never doubled.
+TEST(WithFinalBackslash, TestsTheLastCharacterNotTheLastByte) {
+  struct Case {
+    int codePage;
+    const char* folder;  // UTF-8
+    const char* expected;
   };
-  for (const auto& [folder, expected] : cases) EXPECT_EQ(WithFinalBackslash(folder), expected) << folder;
+  const Case cases[] = {
+      {1252, "D:\\Sync", "D:\\Sync\\"},
+      {1252, "D:\\Sync\\", "D:\\Sync\\"},
+      {1252, "C:\\Program Files\\Microsoft ActiveSync", "C:\\Program Files\\Microsoft ActiveSync\\"},
+      {1252, "\\", "\\"},
+      {1252, "D:/Sync/", "D:/Sync/\\"},  // only a backslash counts
+      {1252, "", ""},
+      {932, "C:\\Sync\\ソ", "C:\\Sync\\ソ\\"},  // 83 5C
+      {932, "C:\\Sync\\ソ\\", "C:\\Sync\\ソ\\"},
+      {932, "C:\\―", "C:\\―\\"},    // 81 5C
+      {936, "C:\\乗", "C:\\乗\\"},  // 81 5C
+      {950, "C:\\﹏", "C:\\﹏\\"},  // A1 5C
+      {949, "C:\\Sync", "C:\\Sync\\"},
+      {949, "C:\\동기화\\", "C:\\동기화\\"},
+  };
+  for (const Case& c : cases) {
+    const CodePage codePage = IconvCodePage(c.codePage);
+    const std::string folder = codePage.toAnsi(Utf16(c.folder));
+    EXPECT_EQ(Shown(codePage, WithFinalBackslash(codePage, folder)), c.expected)
+        << "code page " << c.codePage << ": " << c.folder;
+  }
 }
 
 TEST(TargetFolder, IsTarvinBelowTheSyncFolder) { EXPECT_EQ(TargetFolder("D:\\Sync\\"), "D:\\Sync\\Tarvin\\"); }
@@ -36,7 +60,7 @@ TEST(CommandLines, QuoteEveryPath) {
 
 // ActiveSync's usual folder holds blanks: unquoted, "C:\Program.exe" would be tried first.
 TEST(CommandLines, FolderWithBlanksStaysOneArgument) {
-  const std::string sync = WithFinalBackslash("C:\\Program Files\\Microsoft ActiveSync");
+  const std::string sync = "C:\\Program Files\\Microsoft ActiveSync\\";
   EXPECT_EQ(AppManagerCommandLine(sync),
             "\"C:\\Program Files\\Microsoft ActiveSync\\CEAppMgr.exe\" "
             "\"C:\\Program Files\\Microsoft ActiveSync\\Tarvin\\Tarvin.ini\"");

@@ -13,6 +13,7 @@
 
 #include "desktopsetup/license_text.h"
 #include "desktopsetup/lng_file.h"
+#include "desktopsetup/sync_folder.h"
 #include "tests/unit/desktopsetup/iconv_code_page.h"
 
 namespace {
@@ -54,10 +55,31 @@ const char* const kHeaders[] = {
     "Language English", "-Language עברית (Hebrew)", "Language Русский (Russian)",  "-Language Français",
     "-Language Polski", "-Language German",         "-Language Español (Spanish)",
 };
-const char* const kKeys[] = {"readme",           "license",   "ornitapsetup",  "abortquery",
-                             "installbtn",       "cancelbtn", "abortedbyuser", "pleasefollow",
-                             "success",          "failure",   "site",          "edition",
-                             "supporteredition", "store",     "buyurls",       "extracterror"};
+const char* const kKeys[] = {"readme",
+                             "license",
+                             "ornitapsetup",
+                             "abortquery",
+                             "installbtn",
+                             "cancelbtn",
+                             "abortedbyuser",
+                             "pleasefollow",
+                             "success",
+                             "failure",
+                             "site",
+                             "edition",
+                             "supporteredition",
+                             "store",
+                             "buyurls",
+                             "extracterror",
+                             "noactivesync",
+                             "badsyncdir",
+                             "syncdirnotonestring",
+                             "syncdirnotfullpath",
+                             "syncdirbadcharacter",
+                             "syncdirtoolong",
+                             "syncdirnofolder"};
+constexpr size_t kKeyCount = std::size(kKeys);
+constexpr size_t kBlockLines = kKeyCount + 1;
 
 TEST(ShippedLanguageFile, IsUtf16WithByteOrderMark) {
   const std::string bytes = Bytes(kCarried / "TarvinSetup.lng");
@@ -66,20 +88,20 @@ TEST(ShippedLanguageFile, IsUtf16WithByteOrderMark) {
   EXPECT_EQ(bytes.size() % 2, 0u);
 }
 
-// Seven blocks of a header and sixteen entries, one empty line between blocks, every line ended
+// Seven blocks of a header and the same entries, one empty line between blocks, every line ended
 // by CR LF, every block with the same keys in the same order.
-TEST(ShippedLanguageFile, SevenBlocksOfTheSameSeventeenLines) {
+TEST(ShippedLanguageFile, SevenBlocksOfTheSameLines) {
   const std::u16string text = LanguageFileText();
   ASSERT_TRUE(text.ends_with(u"\r\n"));
   std::vector<std::u16string> lines = SplitCrLf(text);
   lines.pop_back();  // after the last CR LF
   for (const std::u16string& line : lines)
     EXPECT_EQ(line.find_first_of(u"\r\n"), std::u16string::npos) << "a CR or LF alone in: " << Utf8(line);
-  ASSERT_EQ(lines.size(), 7u * 17u + 6u);
+  ASSERT_EQ(lines.size(), 7u * kBlockLines + 6u);
   for (size_t block = 0; block < 7; ++block) {
-    const size_t first = block * 18;
+    const size_t first = block * (kBlockLines + 1);
     EXPECT_EQ(Utf8(lines[first]), kHeaders[block]);
-    for (size_t k = 0; k < 16; ++k) {
+    for (size_t k = 0; k < kKeyCount; ++k) {
       const std::string line = Utf8(lines[first + 1 + k]);
       std::string key = line.substr(0, line.find(' '));
       for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -87,7 +109,7 @@ TEST(ShippedLanguageFile, SevenBlocksOfTheSameSeventeenLines) {
       EXPECT_NE(line.find(' '), std::string::npos) << "block " << block << ": " << line;
     }
     if (block < 6) {
-      EXPECT_EQ(lines[first + 17], u"") << "after block " << block;
+      EXPECT_EQ(lines[first + kBlockLines], u"") << "after block " << block;
     }
   }
 }
@@ -123,6 +145,12 @@ const ShippedValue kValues[] = {
     {"Site", "Web site: https://tarvin-typist.example", "Сайт поддержки https://tarvin-typist.example"},
     {"BuyURLs", "Purchase: https://tarvin-typist.example/buy", "Приобрести: https://tarvin-typist.example/buy"},
     {"ExtractError", "Error extracting file", "Ошибка при извлечении файла"},
+    {"NoActiveSync",
+     "ActiveSync was not found on this computer: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows CE Services has no "
+     "InstalledDir.",
+     "ActiveSync не найден на этом компьютере: в HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows CE Services нет "
+     "значения InstalledDir."},
+    {"SyncDirNoFolder", "There is no folder \"%1\".", "Папки «%1» нет."},
 };
 
 // English is block 0 and the disabled Hebrew block follows it with the same keys: the English
@@ -131,7 +159,7 @@ TEST(ShippedLanguageFile, EnglishValues) {
   const CodePage cp1252 = IconvCodePage(1252);
   TLngTable table;
   LoadLng(table, cp1252, LanguageFileText(), 0);
-  EXPECT_EQ(table.size(), 2u * 17u);  // English, then the disabled Hebrew block
+  EXPECT_EQ(table.size(), 2u * kBlockLines);  // English, then the disabled Hebrew block
   for (const ShippedValue& v : kValues) EXPECT_EQ(Shown(cp1252, GetLng(table, cp1252, v.key)), v.english) << v.key;
 }
 
@@ -139,8 +167,42 @@ TEST(ShippedLanguageFile, RussianValues) {
   const CodePage cp1251 = IconvCodePage(1251);
   TLngTable table;
   LoadLng(table, cp1251, LanguageFileText(), 1);
-  EXPECT_EQ(table.size(), 5u * 17u);  // Russian, then the four disabled blocks after it
+  EXPECT_EQ(table.size(), 5u * kBlockLines);  // Russian, then the four disabled blocks after it
   for (const ShippedValue& v : kValues) EXPECT_EQ(Shown(cp1251, GetLng(table, cp1251, v.key)), v.russian) << v.key;
+}
+
+// What is wrong with ActiveSync's folder reads in the chosen language: each fault in Russian has a
+// Russian text of its own, with the value, length and limit in their places.
+TEST(ShippedLanguageFile, ActiveSyncFolderFaultsInRussian) {
+  const CodePage cp1251 = IconvCodePage(1251);
+  TLngTable table;
+  LoadLng(table, cp1251, LanguageFileText(), 1);
+  const auto lng = [&](std::string_view key) { return GetLng(table, cp1251, key); };
+  const std::string intro =
+      "Папку ActiveSync нельзя использовать: HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows CE Services, значение "
+      "InstalledDir.\r\n";
+  EXPECT_EQ(Shown(cp1251, SyncDirMessage({SyncDirFault::kTooLong, "C:\\a", "", 251, 237}, lng)),
+            intro +
+                "Число знаков в значении с последней обратной косой чертой: 251; файлы установки помещаются только в "
+                "папку, где их не больше 237.");
+  EXPECT_EQ(
+      Shown(cp1251, SyncDirMessage({SyncDirFault::kNotFullPath, "relsync", "", 0, 237}, lng)),
+      intro + "«relsync» — не полный путь, начинающийся с диска (C:\\) или сетевого ресурса (\\\\server\\share).");
+  // No part of any fault's message is the English stand-in.
+  const auto none = [](std::string_view) { return std::string(); };
+  for (SyncDirFault fault : {SyncDirFault::kMissing, SyncDirFault::kNotOneString, SyncDirFault::kNotFullPath,
+                             SyncDirFault::kBadCharacter, SyncDirFault::kTooLong, SyncDirFault::kNoFolder}) {
+    const SyncDirCheck check{fault, "C:\\x", "", 250, 237};
+    const std::string russian = SyncDirMessage(check, lng);
+    const std::string english = SyncDirMessage(check, none);
+    const size_t russianBreak = russian.find("\r\n");
+    const size_t englishBreak = english.find("\r\n");
+    ASSERT_EQ(russianBreak == std::string::npos, englishBreak == std::string::npos) << Shown(cp1251, russian);
+    EXPECT_NE(russian.substr(0, russianBreak), english.substr(0, englishBreak)) << Shown(cp1251, russian);
+    if (russianBreak != std::string::npos) {
+      EXPECT_NE(russian.substr(russianBreak), english.substr(englishBreak)) << Shown(cp1251, russian);
+    }
+  }
 }
 
 // The installer unpacks the files that "ReadMe" and "License" name: in every block, enabled or
