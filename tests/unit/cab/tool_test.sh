@@ -4,6 +4,7 @@
 set -euo pipefail
 case_name=$1
 tool=$(realpath "$2")
+generator=${3:+$(realpath "$3")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -188,7 +189,6 @@ show-rejects)
 show-hostile)
   # Cabinets made to exhaust memory, shown under a limit far below what they would take if read
   # as they say: each ends with a message and status 1, never an abort.
-  generator=$(realpath "$3")
   show_limited() {
     set +e
     (ulimit -v 262144 && "$tool" show "$1" >out.txt 2>err.txt)
