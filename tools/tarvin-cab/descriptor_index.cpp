@@ -22,7 +22,10 @@ const Record* At(const std::vector<Record>& records, const std::vector<uint32_t>
 }  // namespace
 
 DescriptorIndex::DescriptorIndex(const Descriptor& d)
-    : d_(d), strings_(Positions(d.strings)), dirs_(Positions(d.dirs)), files_(Positions(d.files)),
+    : d_(d),
+      strings_(Positions(d.strings)),
+      dirs_(Positions(d.dirs)),
+      files_(Positions(d.files)),
       hives_(Positions(d.regHives)) {}
 
 const DescriptorString* DescriptorIndex::String(uint16_t id) const { return At(d_.strings, strings_, id); }

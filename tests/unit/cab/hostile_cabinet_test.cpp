@@ -52,16 +52,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Each member held on its own: thousands of them over one block are gigabytes.
         Hostile{"MembersOverTheSameBytes",
                 [] {
-                  return RawCabinet({Stored(2)}, {{"A.001", 2 * kBlock, 0, 0},
-                                                  {"B.002", 10, 2 * kBlock - 10, 0},
-                                                  {"C.003", 2 * kBlock, 0, 0}});
+                  return RawCabinet(
+                      {Stored(2)},
+                      {{"A.001", 2 * kBlock, 0, 0}, {"B.002", 10, 2 * kBlock - 10, 0}, {"C.003", 2 * kBlock, 0, 0}});
                 },
                 "member 1 \"A.001\" and member 3 \"C.003\" lie over the same bytes of folder 0"},
         Hostile{"MembersOverlapByOneByte",
-                [] { return RawCabinet({Stored(1)}, {{"A.001", 100, 0, 0}, {"B.002", 100, 99, 0}}); },
+                [] {
+                  return RawCabinet({Stored(1)}, {{"A.001", 100, 0, 0}, {"B.002", 100, 99, 0}});
+                },
                 "lie over the same bytes"},
         Hostile{"MemberPastTheLimit",
-                [] { return RawCabinet({ZerosFolder(2049)}, {{"BIG.001", (64u << 20) + 1, 0, 0}}); },
+                [] {
+                  return RawCabinet({ZerosFolder(2049)}, {{"BIG.001", (64u << 20) + 1, 0, 0}});
+                },
                 "member 1 \"BIG.001\" is 67108865 bytes, more than the 67108864 a member may be"},
         // Members each under the limit, three folders together past it.
         Hostile{"FoldersTogetherPastTheLimit",
@@ -73,9 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "its members take unpacking 134283264 bytes, more than the 134217728 a cabinet may"},
         // One byte, but everything before it must be unpacked to reach it.
         Hostile{"MemberBeyondTheLimit",
-                [] { return RawCabinet({ZerosFolder(4097)}, {{"END.001", 1, 4096 * kBlock, 0}}); },
+                [] {
+                  return RawCabinet({ZerosFolder(4097)}, {{"END.001", 1, 4096 * kBlock, 0}});
+                },
                 "its members take unpacking 134217729 bytes"},
-        Hostile{"MemberPastItsFolder", [] { return RawCabinet({Stored(1, 100)}, {{"A.001", 101, 0, 0}}); },
+        Hostile{"MemberPastItsFolder",
+                [] {
+                  return RawCabinet({Stored(1, 100)}, {{"A.001", 101, 0, 0}});
+                },
                 "member 1 \"A.001\" ends at byte 101 of folder 0, whose data unpacks to 100"},
         Hostile{"FoldersShareBlocks",
                 [] {
@@ -107,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "block 1 of folder 0 unpacks to 40000 bytes, more than a block holds"},
         Hostile{"NameWithControls",
-                [] { return RawCabinet({Stored(1, 10)}, {{"A\x1b[2J\"long" + std::string(100, 'n'), 11, 0, 0}}); },
+                [] {
+                  return RawCabinet({Stored(1, 10)}, {{"A\x1b[2J\"long" + std::string(100, 'n'), 11, 0, 0}});
+                },
                 "member 1 \"A\\x1B[2J\\x22long" + std::string(54, 'n') + "...\" ends at byte 11"}),
     [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
@@ -119,12 +130,11 @@ TEST(ReadCabinet, ReadsSoundHandMadeCabinets) {
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
   stored.blocks = {StoredBlock(std::vector<uint8_t>(data.begin(), data.begin() + kBlock)),
                    StoredBlock(std::vector<uint8_t>(data.begin() + kBlock, data.end()))};
-  const std::vector<uint8_t> bytes =
-      RawCabinet({stored, ZerosFolder(2)}, {{"A.001", kBlock - 1, 0, 0},
-                                             {"EMPTY.002", 0, 100, 0},
-                                             {"B.003", 6, kBlock - 1, 0},
-                                             {"Z.004", kBlock + 1, 10, 1},
-                                             {"EMPTY.005", 0, 2 * kBlock, 1}});
+  const std::vector<uint8_t> bytes = RawCabinet({stored, ZerosFolder(2)}, {{"A.001", kBlock - 1, 0, 0},
+                                                                           {"EMPTY.002", 0, 100, 0},
+                                                                           {"B.003", 6, kBlock - 1, 0},
+                                                                           {"Z.004", kBlock + 1, 10, 1},
+                                                                           {"EMPTY.005", 0, 2 * kBlock, 1}});
   const cecab::CabinetContents read = cecab::ReadCabinet(bytes);
   ASSERT_EQ(read.members.size(), 5u);
   EXPECT_EQ(read.folderCompression, (std::vector<int>{0, 1}));

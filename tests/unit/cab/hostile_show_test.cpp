@@ -52,7 +52,8 @@ TEST(ShowHostile, AnswersPathsOfThousandsOfComponentsAtOnce) {
   EXPECT_NE(report.text.find("\n    1 \"" + shown + "\" (cut, 65531 bytes in all)\n"), std::string::npos);
   EXPECT_NE(report.text.find("\n    1 \"a.exe\" in dir 1 (a path of 65531 bytes), flags"), std::string::npos);
   for (int id : {1, 60}) {
-    EXPECT_TRUE(HasProblem(report, "dir " + std::to_string(id) + "'s path is 65531 bytes long (shown cut to its first 520)"));
+    EXPECT_TRUE(
+        HasProblem(report, "dir " + std::to_string(id) + "'s path is 65531 bytes long (shown cut to its first 520)"));
   }
   EXPECT_EQ(report.problems.size(), 60u);
   // The 65,535 strings take 0.9 MB; sixty paths shown whole would take 3.9 MB more.
@@ -88,8 +89,9 @@ TEST(ShowHostile, ReadsDeeplyNestedSetupXmlAtOnce) {
   const size_t depth = 200000;
   std::string xml = "<wap-provisioningdoc>";
   for (size_t i = 0; i < depth; ++i) xml += "<characteristic type=\"k\"><parm name=\"p\"/>";
-  xml += "<characteristic type=\"Registry\"><characteristic type=\"HKLM\\k\"><parm name=\"v\"/><parm name=\"w\"/>"
-         "</characteristic></characteristic><parm name=\"after\"/>";
+  xml +=
+      "<characteristic type=\"Registry\"><characteristic type=\"HKLM\\k\"><parm name=\"v\"/><parm name=\"w\"/>"
+      "</characteristic></characteristic><parm name=\"after\"/>";
   for (size_t i = 0; i < depth; ++i) xml += "</characteristic>";
   xml += "</wap-provisioningdoc>";
   const cecab::SetupXmlSummary summary = cecab::ReadSetupXml(xml);

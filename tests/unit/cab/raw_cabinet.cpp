@@ -25,7 +25,8 @@ uint32_t Checksum(const RawBlock& block) {
   uint32_t sum = 0;
   size_t i = 0;
   const std::vector<uint8_t>& d = block.stored;
-  for (; i + 4 <= d.size(); i += 4) sum ^= uint32_t{d[i]} | uint32_t{d[i + 1]} << 8 | uint32_t{d[i + 2]} << 16 | uint32_t{d[i + 3]} << 24;
+  for (; i + 4 <= d.size(); i += 4)
+    sum ^= uint32_t{d[i]} | uint32_t{d[i + 1]} << 8 | uint32_t{d[i + 2]} << 16 | uint32_t{d[i + 3]} << 24;
   uint32_t tail = 0;
   for (; i < d.size(); ++i) tail = tail << 8 | d[i];
   return sum ^ tail ^ (static_cast<uint32_t>(d.size()) | uint32_t{block.unpacked} << 16);
