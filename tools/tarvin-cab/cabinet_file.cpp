@@ -5,6 +5,8 @@
 #include <memory>
 #include <set>
 
+#include "tools/tarvin-cab/cabinet_tables.h"
+
 namespace cecab {
 
 namespace {
@@ -87,8 +89,27 @@ CabinetContents ReadCabinet(std::span<const uint8_t> bytes) {
   GRef<GInputStream> stream(g_memory_input_stream_new_from_data(bytes.data(), bytes.size(), nullptr));
   GRef<GCabCabinet> cabinet(gcab_cabinet_new());
   if (!gcab_cabinet_load(cabinet.get(), stream.get(), nullptr, error.out())) error.Throw("not a readable cabinet");
+  CheckCabinetTables(bytes);
+  // The same limits on the tables as libgcab read them, should it ever read them otherwise.
+  uint64_t total = 0;
+  GPtrArray* loaded = gcab_cabinet_get_folders(cabinet.get());
+  for (guint i = 0; i < loaded->len; ++i) {
+    GSList* files = gcab_folder_get_files(static_cast<GCabFolder*>(g_ptr_array_index(loaded, i)));
+    for (GSList* f = files; f != nullptr; f = f->next) {
+      const uint64_t size = gcab_file_get_size(static_cast<GCabFile*>(f->data));
+      total += size;
+      if (size > kMaxMemberBytes || total > kMaxUnpackedBytes) {
+        g_slist_free(files);
+        throw CabinetError("its members are larger than a cabinet's may be");
+      }
+    }
+    g_slist_free(files);
+  }
   // No folder on disk: each member's data lands in memory, checked against the block checksums.
-  if (!gcab_cabinet_extract(cabinet.get(), nullptr, nullptr, nullptr, nullptr, nullptr, error.out())) {
+  // An empty member is skipped: it has no data, and unpacking it could only send the reader back
+  // to the start of its folder.
+  const GCabFileCallback withData = [](GCabFile* file, gpointer) -> gboolean { return gcab_file_get_size(file) != 0; };
+  if (!gcab_cabinet_extract(cabinet.get(), nullptr, withData, nullptr, nullptr, nullptr, error.out())) {
     error.Throw("the cabinet's data does not read");
   }
   CabinetContents contents;

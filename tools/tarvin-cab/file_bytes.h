@@ -7,7 +7,7 @@
 
 namespace tarvin_cab {
 
-// False when the file cannot be opened or a read fails part-way.
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+// False when the file cannot be opened, a read fails part-way, or it holds more than `limit` bytes.
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes, uint64_t limit = UINT64_MAX);
 
 }  // namespace tarvin_cab

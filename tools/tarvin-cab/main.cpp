@@ -6,6 +6,7 @@
 // 1 when an input is missing or a cabinet does not check out, 2 for bad usage.
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,16 @@ int Show(const std::vector<std::string>& args) {
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) return Fail(path.string() + ": no such file");
   if (!fs::is_regular_file(status)) return Fail(path.string() + ": not a file");
-  std::vector<uint8_t> bytes;
-  if (!tarvin_cab::ReadFileBytes(path, bytes)) return Fail(path.string() + ": cannot read");
+  const uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > cecab::kMaxCabinetFileBytes) {
+    return Fail(path.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(cecab::kMaxCabinetFileBytes) + " a cabinet may be");
+  }
   try {
+    std::vector<uint8_t> bytes;
+    if (!tarvin_cab::ReadFileBytes(path, bytes, cecab::kMaxCabinetFileBytes)) {
+      return Fail(path.string() + ": cannot read");
+    }
     const tarvin_cab::CabinetReport report = tarvin_cab::DescribeCabinet(bytes);
     std::cout << report.text;
     std::cout.flush();
@@ -94,6 +102,10 @@ int Show(const std::vector<std::string>& args) {
     return Fail(path.string() + ": " + e.what());
   } catch (const cecab::DescriptorError& e) {
     return Fail(path.string() + ": no valid descriptor: " + e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail(path.string() + ": not enough memory to show it");
+  } catch (const std::exception& e) {
+    return Fail(path.string() + ": " + e.what());
   }
 }
 

@@ -37,6 +37,11 @@ struct SetupXmlError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The longest folder or file name of an Extract or a Shortcut read: a device path of 260
+// characters of up to four bytes each. A longer one is refused rather than copied for every file
+// of its folder.
+constexpr size_t kMaxSetupXmlPathBytes = 1040;
+
 // The document is untrusted; a malformed one is refused with SetupXmlError.
 SetupXmlSummary ReadSetupXml(std::string_view text);
 

@@ -106,6 +106,7 @@ class Scanner {
         SkipSpace();
         Expect('>');
         if (stack_.empty() || stack_.back().tag != tag) throw SetupXmlError("</" + tag + "> closes nothing open");
+        if (IsRegistry(stack_.back())) --openRegistries_;
         stack_.pop_back();
       } else {
         Tag();
@@ -167,17 +168,26 @@ class Scanner {
     const bool empty = Starts("/>");
     pos_ += empty ? 2 : 1;
     Enter(element, name, value);
-    if (!empty) stack_.push_back(std::move(element));
+    if (!empty) {
+      if (IsRegistry(element)) ++openRegistries_;
+      stack_.push_back(std::move(element));
+    }
   }
 
   // The characteristic `up` levels above the new element; nullptr at the top.
   const Element* Up(size_t up) const { return up <= stack_.size() && up > 0 ? &stack_[stack_.size() - up] : nullptr; }
 
-  bool Inside(std::string_view type) const {
-    for (const Element& e : stack_) {
-      if (e.tag == "characteristic" && e.type == type) return true;
+  static bool IsRegistry(const Element& e) { return e.tag == "characteristic" && e.type == "Registry"; }
+
+  // The name an Extract or a Shortcut takes from an enclosing characteristic.
+  static const std::string& PathPart(const Element* e, const char* what) {
+    static const std::string none;
+    if (e == nullptr) return none;
+    if (e->type.size() > kMaxSetupXmlPathBytes) {
+      throw SetupXmlError(std::string("the ") + what + " is " + std::to_string(e->type.size()) +
+                          " bytes long, longer than any device path");
     }
-    return false;
+    return e->type;
   }
 
   void Enter(const Element& element, const std::optional<std::string>& name, const std::optional<std::string>& value) {
@@ -191,9 +201,11 @@ class Scanner {
     // A file's or shortcut's characteristic sits in its folder's.
     const Element* folder = Up(2);
     if (element.tag == "characteristic" && element.type == "Extract") {
-      summary_.extracts.push_back({folder != nullptr ? folder->type : "", parent->type, "", {}});
+      summary_.extracts.push_back(
+          {PathPart(folder, "folder of an Extract"), PathPart(parent, "file name of an Extract"), "", {}});
     } else if (element.tag == "characteristic" && element.type == "Shortcut") {
-      summary_.shortcuts.push_back({folder != nullptr ? folder->type : "", parent->type, ""});
+      summary_.shortcuts.push_back(
+          {PathPart(folder, "folder of a Shortcut"), PathPart(parent, "file name of a Shortcut"), ""});
     } else if (element.tag == "parm") {
       if (!name) throw SetupXmlError("a parm without a name");
       if (parent->type == "Install" && parent->tag == "characteristic") {
@@ -206,7 +218,7 @@ class Scanner {
         }
       } else if (parent->type == "Shortcut" && !summary_.shortcuts.empty() && *name == "Source") {
         summary_.shortcuts.back().target = value.value_or("");
-      } else if (Inside("Registry")) {
+      } else if (openRegistries_ > 0) {
         ++summary_.registryValues;
       }
     }
@@ -215,6 +227,7 @@ class Scanner {
   std::string_view text_;
   size_t pos_ = 0;
   std::vector<Element> stack_;
+  size_t openRegistries_ = 0;  // Registry characteristics among stack_, so that no parm walks it
   bool sawRoot_ = false;
   SetupXmlSummary summary_;
 };

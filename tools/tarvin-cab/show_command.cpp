@@ -1,5 +1,6 @@
 #include "tools/tarvin-cab/show_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -7,6 +8,7 @@
 
 #include "tools/tarvin-cab/cabinet_file.h"
 #include "tools/tarvin-cab/descriptor.h"
+#include "tools/tarvin-cab/descriptor_index.h"
 #include "tools/tarvin-cab/file_flags.h"
 #include "tools/tarvin-cab/member_name.h"
 #include "tools/tarvin-cab/setup_xml.h"
@@ -16,6 +18,12 @@ namespace tarvin_cab {
 namespace {
 
 using cecab::Descriptor;
+
+// Paths are joined from strings that a descriptor may name thousands of times over, so a string of
+// a few kilobytes could make a report of gigabytes. A path is shown up to the longest a device
+// takes (260 characters, 520 bytes in a double-byte code page); a longer one is shown cut, with
+// its length, and reported.
+constexpr size_t kShownPathBytes = 520;
 
 // Names come from the cabinet, so anything but printable ASCII is shown as \xNN: no byte of it
 // reaches the terminal as a control.
@@ -84,6 +92,10 @@ std::string ValueType(uint32_t type) {
 
 std::string Version(const cecab::OsVersion& v) { return std::to_string(v.major) + "." + std::to_string(v.minor); }
 
+std::string ShownPath(const cecab::JoinedPath& path) {
+  return Quote(path.text) + (path.cut() ? " (cut, " + std::to_string(path.length) + " bytes in all)" : "");
+}
+
 std::string Section(const char* what, size_t count, uint32_t offset) {
   return std::string("  ") + what + ": " + std::to_string(count) + " at offset " + std::to_string(offset) + "\n";
 }
@@ -108,13 +120,19 @@ class Report {
     } catch (const cecab::DescriptorError& e) {
       throw cecab::DescriptorError(Plain(descriptorMember.name) + ": " + e.what());
     }
+    const cecab::DescriptorIndex index(decoded.content);
+    descriptor_ = &decoded.content;
+    index_ = &index;
+    for (const cecab::DescriptorDir& dir : decoded.content.dirs) {
+      dirPaths_.push_back(Path("dir " + std::to_string(dir.id) + "'s path", dir.components));
+    }
     if (descriptors->second.size() > 1) Problem("more than one member ends in .000");
     if (descriptors->second.front() != 0)
       Problem("the descriptor " + Plain(descriptorMember.name) + " is not the first member");
     DescriptorLines(descriptorMember, decoded);
     SetupLibrary();
     SetupXml(decoded.content);
-    UnusedMembers(decoded.content);
+    UnusedMembers();
     out_ << "checks: ";
     if (result_.problems.empty()) {
       out_ << "ok\n";
@@ -122,6 +140,8 @@ class Report {
       out_ << result_.problems.size() << (result_.problems.size() == 1 ? " problem\n" : " problems\n");
       for (const std::string& p : result_.problems) out_ << "  " << p << "\n";
     }
+    descriptor_ = nullptr;
+    index_ = nullptr;
     result_.text = out_.str();
     return std::move(result_);
   }
@@ -133,6 +153,34 @@ class Report {
   const cecab::CabinetMember* Member(int number) const {
     const auto it = byNumber_.find(number);
     return it == byNumber_.end() ? nullptr : &cabinet_.members[it->second.front()];
+  }
+
+  // A path of the descriptor, joined once; a cut one is reported.
+  cecab::JoinedPath Path(const std::string& what, const std::vector<uint16_t>& components) {
+    return Path(what, "", components);
+  }
+  cecab::JoinedPath Path(const std::string& what, const std::string& prefix, const std::vector<uint16_t>& components) {
+    cecab::JoinedPath path = index_->Join(components, kShownPathBytes - std::min(prefix.size(), kShownPathBytes));
+    path.text.insert(0, prefix);
+    path.length += prefix.size();
+    if (path.cut()) {
+      Problem(what + " is " + std::to_string(path.length) + " bytes long (shown cut to its first " +
+              std::to_string(kShownPathBytes) + ")");
+    }
+    return path;
+  }
+
+  // The path of a dir that exists, joined when the dirs were read.
+  const cecab::JoinedPath& DirPath(uint16_t id) const {
+    const Descriptor& d = *descriptor_;
+    return dirPaths_[static_cast<size_t>(index_->Dir(id) - d.dirs.data())];
+  }
+
+  // Where a file or shortcut points: its dir's path, unless that was too long to repeat.
+  std::string InDir(uint16_t id) const {
+    const cecab::JoinedPath& path = DirPath(id);
+    return "dir " + std::to_string(id) + " " +
+           (path.cut() ? "(a path of " + std::to_string(path.length) + " bytes)" : Quote(path.text));
   }
 
   void Members() {
@@ -166,14 +214,14 @@ class Report {
     out_ << Section("strings", d.strings.size(), h.stringOffset);
     for (const cecab::DescriptorString& s : d.strings) out_ << "    " << s.id << " " << Quote(s.text) << "\n";
     out_ << Section("dirs", d.dirs.size(), h.dirOffset);
-    for (const cecab::DescriptorDir& dir : d.dirs) {
-      out_ << "    " << dir.id << " " << Quote(cecab::JoinPath(d, dir.components))
-           << (dir.components == std::vector<uint16_t>{1} ? " (install folder)" : "") << "\n";
+    for (size_t i = 0; i < d.dirs.size(); ++i) {
+      const cecab::DescriptorDir& dir = d.dirs[i];
+      out_ << "    " << dir.id << " " << ShownPath(dirPaths_[i])
+           << (dir.components.size() == 1 && dir.components[0] == 1 ? " (install folder)" : "") << "\n";
     }
     out_ << Section("files", d.files.size(), h.fileOffset);
     for (const cecab::DescriptorFile& f : d.files) {
-      out_ << "    " << f.id << " " << Quote(f.name) << " in dir " << f.dirId << " "
-           << Quote(cecab::JoinPath(d, cecab::FindDir(d, f.dirId)->components)) << ", flags " << Hex(f.flags) << " "
+      out_ << "    " << f.id << " " << Quote(f.name) << " in " << InDir(f.dirId) << ", flags " << Hex(f.flags) << " "
            << FlagNames(f.flags);
       if (f.sourceIndex != f.id) out_ << ", source index " << f.sourceIndex;
       out_ << ", from ";
@@ -193,8 +241,9 @@ class Report {
     for (const cecab::DescriptorRegHive& hive : d.regHives) {
       const char* root = RootName(hive.root);
       out_ << "    " << hive.id << " "
-           << Quote((root != nullptr ? std::string(root) : "root " + std::to_string(hive.root)) + "\\" +
-                    cecab::JoinPath(d, hive.components))
+           << ShownPath(Path("registry key " + std::to_string(hive.id) + "'s path",
+                             (root != nullptr ? std::string(root) : "root " + std::to_string(hive.root)) + "\\",
+                             hive.components))
            << "\n";
     }
     out_ << Section("registry values", d.regValues.size(), h.regValueOffset);
@@ -204,7 +253,8 @@ class Report {
     }
     out_ << Section("shortcuts", d.links.size(), h.linkOffset);
     for (const cecab::DescriptorLink& link : d.links) {
-      out_ << "    " << link.id << " " << Quote(cecab::JoinPath(d, link.name)) << " in ";
+      out_ << "    " << link.id << " " << ShownPath(Path("shortcut " + std::to_string(link.id) + "'s name", link.name))
+           << " in ";
       if (link.base != 0) {
         out_ << "%CE" << link.base << "%";
       } else if (link.dirId == 0) {
@@ -214,12 +264,11 @@ class Report {
       }
       out_ << ", to ";
       if (link.targetType == cecab::kLinkToFile) {
-        out_ << "file " << link.targetId << " " << Quote(cecab::FindFile(d, link.targetId)->name) << "\n";
+        out_ << "file " << link.targetId << " " << Quote(index_->File(link.targetId)->name) << "\n";
       } else if (link.targetId == 0) {
         out_ << "the install folder\n";
       } else {
-        out_ << "dir " << link.targetId << " "
-             << Quote(cecab::JoinPath(d, cecab::FindDir(d, link.targetId)->components)) << "\n";
+        out_ << InDir(link.targetId) << "\n";
       }
     }
   }
@@ -297,7 +346,7 @@ class Report {
     expect("NumRegKeys", std::to_string(d.regHives.size()));
     expect("NumRegVals", std::to_string(d.regValues.size()));
     expect("NumShortcuts", std::to_string(d.links.size()));
-    if (const cecab::DescriptorString* installDir = cecab::FindString(d, 1); installDir != nullptr) {
+    if (const cecab::DescriptorString* installDir = index_->String(1); installDir != nullptr) {
       expect("InstallDir", installDir->text);
     }
     const bool hasLibrary = Member(cecab::kSetupLibraryNumber) != nullptr;
@@ -316,7 +365,7 @@ class Report {
         Problem("_setup.xml extracts " + Quote(e.name) + " from " + Quote(e.source) + ", which is no member");
         continue;
       }
-      const cecab::DescriptorFile* file = cecab::FindFile(d, static_cast<uint16_t>(number));
+      const cecab::DescriptorFile* file = index_->File(static_cast<uint16_t>(number));
       if (file == nullptr || file->name != e.name) {
         Problem("_setup.xml extracts " + Quote(e.name) + " from " + Quote(e.source) +
                 ", the descriptor installs that member as " + (file != nullptr ? Quote(file->name) : "nothing"));
@@ -328,14 +377,14 @@ class Report {
     }
   }
 
-  void UnusedMembers(const Descriptor& d) {
+  void UnusedMembers() {
     for (const cecab::CabinetMember& m : cabinet_.members) {
       const int number = cecab::MemberNumber(m.name);
       if (m.name == cecab::kSetupXmlMember || number == cecab::kDescriptorNumber ||
           number == cecab::kSetupLibraryNumber) {
         continue;
       }
-      if (number < 0 || cecab::FindFile(d, static_cast<uint16_t>(number)) == nullptr) {
+      if (number < 0 || index_->File(static_cast<uint16_t>(number)) == nullptr) {
         Problem("member " + Plain(m.name) + " is installed by no file");
       }
     }
@@ -343,6 +392,10 @@ class Report {
 
   const cecab::CabinetContents& cabinet_;
   std::map<int, std::vector<size_t>> byNumber_;
+  // Set while the descriptor is shown.
+  const Descriptor* descriptor_ = nullptr;
+  const cecab::DescriptorIndex* index_ = nullptr;
+  std::vector<cecab::JoinedPath> dirPaths_;  // in the order of the descriptor's dirs
   std::ostringstream out_;
   CabinetReport result_;
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# tarvin-cab run as a program: tool_test.sh CASE TARVIN_CAB
+# tarvin-cab run as a program: tool_test.sh CASE TARVIN_CAB [HOSTILE_CABINET]
 # Each case builds from small input files made here and exits non-zero on the first failure.
 set -euo pipefail
 case_name=$1
 tool=$(realpath "$2")
+generator=${3:+$(realpath "$3")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -184,6 +185,33 @@ show-rejects)
   head -c 300 x/00Tarvin.000 >00Tarvin.000
   gcab -c -n cut.CAB 00Tarvin.000 x/00Tarvin.001
   expect_error "no valid descriptor: 00Tarvin.000: the header gives a length of 464 bytes, the descriptor has 300" cut.CAB
+  ;;
+show-hostile)
+  # Cabinets made to exhaust memory, shown under a limit far below what they would take if read
+  # as they say: each ends with a message and status 1, never an abort.
+  show_limited() {
+    set +e
+    (ulimit -v 262144 && "$tool" show "$1" >out.txt 2>err.txt)
+    local got=$?
+    set -e
+    [ "$got" -eq "$2" ] || { cat err.txt; fail "show $1 exited $got, not $2"; }
+  }
+  make_inputs
+  build Tarvin.CAB
+  show_limited Tarvin.CAB 0
+  "$generator" overlap overlap.CAB
+  show_limited overlap.CAB 1
+  grep -qF 'overlap.CAB: member 1 "M00000.001" and member 2 "M00001.001" lie over the same bytes of folder 0' err.txt ||
+    { cat err.txt; fail "overlap message"; }
+  "$generator" bomb bomb.CAB
+  show_limited bomb.CAB 1
+  grep -qF 'bomb.CAB: member 1 "00Bomb.001" is 536870912 bytes, more than the 67108864 a member may be' err.txt ||
+    { cat err.txt; fail "bomb message"; }
+  # A file larger than any cabinet is not read at all; a sparse one takes no disk.
+  truncate -s 300M large.CAB
+  show_limited large.CAB 1
+  grep -qF 'large.CAB: 314572800 bytes, more than the 201326592 a cabinet may be' err.txt ||
+    { cat err.txt; fail "large file message"; }
   ;;
 *)
   fail "unknown case $case_name"
