@@ -218,7 +218,9 @@ bool ConvertToPe(const ElfFile& elf, const Bytes& elfBytes, const ConvertOptions
     if (!(s.flags & kShfAlloc) || s.size == 0) continue;
     auto known = KnownSections().find(s.name);
     if (known == KnownSections().end()) {
-      error = "section " + s.name + " is not one a PE image of ours carries (link with wince-arm.ld)";
+      error = s.name == ".fini_array"
+                  ? "the image has destructor functions (.fini_array), which nothing on the device runs"
+                  : "section " + s.name + " is none of .text, .rdata, .data, .bss as wince-arm.ld lays them out";
       return false;
     }
     if ((s.type == kShtNobits) != (s.name == ".bss")) {

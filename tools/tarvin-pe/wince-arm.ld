@@ -43,9 +43,12 @@ SECTIONS
     . = ALIGN(4);
   }
 
+  /* Nothing on the device runs destructor tables. Kept (--gc-sections would drop them unseen) in a
+     section of their own, they make tarvin-pe refuse the image rather than leave them unrun. */
+  .fini_array : { KEEP(*(SORT_BY_INIT_PRIORITY(.fini_array.*))) KEEP(*(.fini_array .dtors .dtors.*)) }
+
   /* A PE file has no use for unwind tables (no exceptions on the device), notes, comments or
-     build attributes. Destructor tables are not dropped: as sections of their own they make
-     tarvin-pe refuse the image, rather than leave destructors silently unrun. */
+     build attributes. */
   /DISCARD/ : {
     *(.ARM.exidx*) *(.ARM.extab*) *(.gnu.linkonce.armexidx.*) *(.gnu.linkonce.armextab.*)
     *(.comment) *(.note*) *(.ARM.attributes) *(.eh_frame*)
