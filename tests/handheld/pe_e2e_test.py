@@ -298,6 +298,25 @@ class Refusals(unittest.TestCase):
     def test_import_missing_from_the_def_files(self):
         self.refused(built.program_elf, "GetTickCount", "no --def file", defs=built.defs[1:])
 
+    def test_truncated_inputs(self):
+        with open(built.program_elf, "rb") as f:
+            elf = f.read()
+        with open(built.res, "rb") as f:
+            res = f.read()
+        for length in (0, 51, len(elf) // 2, len(elf) - 1):
+            cut = write(built.temp.name, "cut.elf", "")
+            with open(cut, "wb") as f:
+                f.write(elf[:length])
+            with self.subTest(elf=length):
+                self.refused(cut, "cut.elf: ")
+        cut_res = built.b.path("cut.res")
+        with open(cut_res, "wb") as f:
+            f.write(res[:len(res) - 5])
+        status, output, path = built.b.convert(built.program_elf, "cut_res.exe", built.defs, res=cut_res)
+        self.assertEqual(status, 1, output)
+        self.assertIn("runs past the end of the file", output)
+        self.assertFalse(os.path.exists(path))
+
     def test_a_section_the_layout_does_not_know(self):
         obj = built.b.compile("dtor.c", "volatile int seen;\n__attribute__((destructor)) void Bye(void) { seen = 1; }\n"
                                 "int Start(void) { return 0; }\n")
