@@ -41,20 +41,27 @@ function(tarvin_handheld_resources name)
   set(${name}_res ${res} PARENT_SCOPE)
 endfunction()
 
-# One device program: its ELF image elf/`name`.elf and the PE file bin/`output` made from it.
+# One device program: its ELF image bin/`name`.elf and the PE file bin/`output` made from it. The ELF
+# stays beside the PE file: the checks read its code there, told from data by its mapping symbols.
 function(tarvin_handheld_program name output)
   cmake_parse_arguments(PROGRAM "LIBRARY" "" "SOURCES;LINK;RESOURCES;EXPORTS" ${ARGN})
-  add_executable(${name} ${PROGRAM_SOURCES})
-  set_target_properties(${name} PROPERTIES SUFFIX .elf RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/elf)
-  target_link_libraries(${name} PRIVATE ${PROGRAM_LINK})
+  # The image's target is not named after the program: CMake takes a dependency on a file
+  # "Tarvin.exe" for one on a target "Tarvin", and would never make the PE file.
+  set(image ${name}_image)
+  add_executable(${image} ${PROGRAM_SOURCES})
+  set_target_properties(${image} PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf RUNTIME_OUTPUT_DIRECTORY ${TARVIN_HANDHELD_BIN})
+  target_link_libraries(${image} PRIVATE ${PROGRAM_LINK})
   set(image_args)
   if(PROGRAM_LIBRARY)
     list(APPEND image_args --dll)
+    # A library asks for its own base, clear of the programs' 0x00010000; the loader moves it
+    # where it must all the same.
+    target_link_options(${image} PRIVATE -Wl,--defsym=__tarvin_image_base=0x10000000)
   endif()
   foreach(export IN LISTS PROGRAM_EXPORTS)
     list(APPEND image_args --export ${export})
     # Nothing inside the library calls its exports; the linker must keep them all the same.
-    target_link_options(${name} PRIVATE -Wl,--undefined=${export})
+    target_link_options(${image} PRIVATE -Wl,--undefined=${export})
   endforeach()
   if(PROGRAM_RESOURCES)
     tarvin_handheld_resources(${name} ${PROGRAM_RESOURCES})
@@ -64,8 +71,8 @@ function(tarvin_handheld_program name output)
   add_custom_command(
     OUTPUT ${pe}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARVIN_HANDHELD_BIN}
-    COMMAND ${TARVIN_PE} image --elf $<TARGET_FILE:${name}> --out ${pe} ${image_args} ${pe_defs}
-    DEPENDS ${name} ${TARVIN_PE} ${TARVIN_IMPORT_DEFS} ${${name}_res}
+    COMMAND ${TARVIN_PE} image --elf $<TARGET_FILE:${image}> --out ${pe} ${image_args} ${pe_defs}
+    DEPENDS ${image} ${TARVIN_PE} ${TARVIN_IMPORT_DEFS} ${${name}_res}
     VERBATIM
   )
   add_custom_target(${name}_pe ALL DEPENDS ${pe})
