@@ -460,6 +460,41 @@ void CaseSettingsUnreadableConfig(Desk& desk, Engine&) {
         std::string("once given back, Save wrote the settings shown:\n") + Bytes(saved));
 }
 
+// A default hint that Tarvin.cfg would not give back as typed is refused with the reason, through
+// the platform's own code page conversion; the dialog keeps the text, and a plain hint then saves.
+void CaseSettingsHint(Desk& desk, Engine&) {
+  const std::string before = ReadFileBytes(ConfigPath());
+  SettingsProgram settings(desk);
+  if (!settings.Open()) return;
+  const struct {
+    std::wstring typed;
+    std::wstring told;
+  } refused[] = {
+      {L"Ru;En",
+       L"Tarvin.cfg cannot store the character \";\" (U+003B) of the default hint. Change the hint and "
+       L"save again."},
+      // No ANSI code page has it, whatever the locale the case runs in.
+      {L"Hi \U0001F600",
+       L"Tarvin.cfg cannot store the character \"\U0001F600\" (U+1F600) of the default hint. "
+       L"Change the hint and save again."},
+      {L"Ru ", L"Tarvin.cfg drops the blanks at the start and end of the default hint. Remove them and save again."},
+  };
+  for (const auto& r : refused) {
+    settings.Type(kHintEditId, r.typed);
+    settings.Click(kSaveId);
+    desk.ExpectBox(L"Error", L"The settings were not saved: " + r.told);
+    Check(settings.Find(kSettingsTitle) != nullptr && settings.Text(kHintEditId) == r.typed,
+          "the dialog stays open with the hint as typed: " + Shown(settings.Text(kHintEditId)));
+    CheckConfig(before, "after a refused hint");
+  }
+  settings.Type(kHintEditId, L"Ru, En");
+  settings.Click(kSaveId);
+  settings.WaitEnd();
+  const std::string saved = ReadFileBytes(ConfigPath());
+  Check(saved.find("\r\nDefaultHint Ru, En\r\n") != std::string::npos,
+        std::string("a hint that comes back is saved:\n") + Bytes(saved));
+}
+
 // On a desktop the start-up entry is a shell link, which takes any path: a program folder with
 // characters of no ANSI code page, or longer than the device's one-line shortcut can hold, still
 // gets its link, without a word.
@@ -504,6 +539,7 @@ const Case kSettingsCases[] = {
     {"settings_switch_key", CaseSettingsSwitchKey},
     {"settings_load_unload", CaseSettingsLoadUnload},
     {"settings_unreadable_cfg", CaseSettingsUnreadableConfig},
+    {"settings_hint", CaseSettingsHint},
     {"settings_startup_desktop", CaseSettingsStartupDesktop},
 };
 const size_t kSettingsCaseCount = std::size(kSettingsCases);
