@@ -7,6 +7,8 @@
 #include "layoutfiles/layout_error_box.h"
 #include "layoutfiles/layout_reader.h"
 #include "layoutfiles/program_folder.h"
+#include "layoutfiles/text_loss.h"
+#include "platform/shell.h"
 #include "platform/wtext.h"
 
 namespace {
@@ -18,17 +20,8 @@ bool NameFitsConfiguration(const WChar* name, LayoutError& error) {
   if (wtext::Length(name) >= kConfigTextLength) return true;
   const int at = ConfigTextLoss(name);
   if (at < 0) return true;
-  const WChar unit = name[at];
-  const bool pair = unit >= 0xD800 && unit <= 0xDBFF && name[at + 1] >= 0xDC00 && name[at + 1] <= 0xDFFF;
   WChar character[32];
-  if (pair) {
-    const unsigned code = 0x10000u + ((unit - 0xD800u) << 10) + (name[at + 1] - 0xDC00u);
-    wtext::Format(character, 32, u"\"%c%c\" (U+%X)", unit, name[at + 1], code);
-  } else if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || (unit >= 0xD800 && unit <= 0xDFFF)) {
-    wtext::Format(character, 32, u"U+%04X", static_cast<unsigned>(unit));  // nothing to show
-  } else {
-    wtext::Format(character, 32, u"\"%c\" (U+%04X)", unit, static_cast<unsigned>(unit));
-  }
+  DescribeCharacter(name, static_cast<size_t>(at), character, 32);
   ClearLayoutError(error);
   error.box = PlainErrorBox;
   wtext::Copy(error.fileName, kLayoutErrorNameLength, name);
@@ -37,6 +30,19 @@ bool NameFitsConfiguration(const WChar* name, LayoutError& error) {
                 u"cannot store",
                 name, character);
   return false;
+}
+
+// Layouts past the table's end are read all the same, so that a faulty one still shows its
+// message; the good ones are counted and named together at the end.
+void TellOfLeftOut(int leftOut) {
+  WChar text[256];
+  wtext::Format(text, 256,
+                leftOut == 1 ? u"%d more layout file is not offered in the layout lists, which hold at most %d "
+                               u"layouts. Remove the layout files you do not use from the program folder."
+                             : u"%d more layout files are not offered in the layout lists, which hold at most %d "
+                               u"layouts. Remove the layout files you do not use from the program folder.",
+                leftOut, kMaxCatalogueEntries);
+  plat::ShowMessageBox(text, u"Error", plat::kMbOk | plat::kMbIconExclamation);
 }
 
 }  // namespace
@@ -55,9 +61,12 @@ bool BuildLayoutCatalogue(LayoutCatalogue& catalogue) {
   plat::FileList find = plat::OpenFileList(pattern, name, kMaxPathLength);
   if (find != nullptr) {
     do {
-      if (catalogue.count >= kMaxCatalogueEntries) break;
       if (!NameFitsConfiguration(name, error) || !ReadLayoutFile(name, *scratch, error)) {
         ShowLayoutError(error);  // the user learns of a broken layout before the settings open
+        continue;
+      }
+      if (catalogue.count >= kMaxCatalogueEntries) {
+        ++catalogue.leftOut;
         continue;
       }
       LayoutCatalogueEntry& entry = catalogue.entries[catalogue.count];
@@ -68,5 +77,6 @@ bool BuildLayoutCatalogue(LayoutCatalogue& catalogue) {
     plat::CloseFileList(find);
   }
   std::free(scratch);
+  if (catalogue.leftOut > 0) TellOfLeftOut(catalogue.leftOut);
   return true;
 }

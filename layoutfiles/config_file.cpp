@@ -30,10 +30,10 @@ void SetConfigDefaults(MapperConfig& config) {
   config.hintFontSize = DefaultHintFontSize();
 }
 
-bool ReadConfig(MapperConfig& config) {
+ConfigRead ReadConfigFile(MapperConfig& config) {
   // Without memory the file is not read, and certainly not replaced by defaults.
   char* buffer = static_cast<char*>(std::malloc(kTextBufferBytes));
-  if (buffer == nullptr) return false;
+  if (buffer == nullptr) return ConfigRead::Unreadable;
   WChar path[kMaxPathLength];
   size_t bytesRead = 0;
   plat::FileReadResult result = plat::FileReadResult::Unreadable;
@@ -47,12 +47,17 @@ bool ReadConfig(MapperConfig& config) {
     parsed = ParseConfigText(buffer, config);
   }
   std::free(buffer);
-  if (parsed) return true;
+  if (parsed) return ConfigRead::Read;
   // A file that is there but cannot be read (denied, held open by another program) still holds
   // the user's settings: it is not replaced, and the record keeps what it has.
-  if (result == plat::FileReadResult::Unreadable) return false;
+  if (result == plat::FileReadResult::Unreadable) return ConfigRead::Unreadable;
   SetConfigDefaults(config);
-  return WriteConfig(config);
+  return WriteConfig(config) ? ConfigRead::Replaced : ConfigRead::NotReplaced;
+}
+
+bool ReadConfig(MapperConfig& config) {
+  const ConfigRead read = ReadConfigFile(config);
+  return read == ConfigRead::Read || read == ConfigRead::Replaced;
 }
 
 bool WriteConfig(MapperConfig& config) {

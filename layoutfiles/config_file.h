@@ -15,10 +15,19 @@ constexpr size_t kConfigTextBytes = 2048;
 // Zeroes the record, then sets every field to its default.
 void SetConfigDefaults(MapperConfig& config);
 
+// What reading the file came to.
+enum class ConfigRead : uint8_t {
+  Read,         // the record holds what the file says
+  Replaced,     // missing or damaged: the record and a new file hold the defaults
+  NotReplaced,  // missing or damaged: the record holds the defaults, no file could be written
+  Unreadable,   // there but not readable (denied, held open by another program): left alone,
+                // and the record keeps the values it had
+};
+
 // Reads the file over the current values: fields the file does not mention keep them. A missing
-// or damaged file is replaced by a file of defaults (the record gets the defaults too); the result
-// is then that of WriteConfig. A file that is there but cannot be read is left alone and the
-// record keeps its values: false.
+// or damaged file is replaced by a file of defaults (the record gets the defaults too).
+ConfigRead ReadConfigFile(MapperConfig& config);
+// ReadConfigFile as a yes or no: true when the file was read or replaced.
 bool ReadConfig(MapperConfig& config);
 
 // Writes the whole file; it replaces the old one in one step, so an interrupted write leaves the
@@ -34,7 +43,10 @@ uint16_t DefaultHintFontSize();
 bool ParseConfigText(const char* text, MapperConfig& config);
 bool FormatConfigText(const MapperConfig& config, char* out, size_t capacity, size_t& length);
 
+// The text values of the file; each line has its own room for the text after its key.
+enum class ConfigTextField : uint8_t { LayoutSlot, DefaultHint };
+
 // Where a text stops coming back whole when written as a text value of the file and read again:
 // the index of the first unit lost or changed (a comment sign, a line break, a blank at either
 // end, a character the ANSI code page lacks, a cut), or -1 when it comes back as it was.
-int ConfigTextLoss(const WChar* text);
+int ConfigTextLoss(const WChar* text, ConfigTextField field = ConfigTextField::LayoutSlot);

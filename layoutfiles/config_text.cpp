@@ -127,13 +127,13 @@ bool ParseConfigText(const char* text, MapperConfig& config) {
   return true;
 }
 
-int ConfigTextLoss(const WChar* text) {
-  // Written and read back exactly as a layout slot is, so that the answer cannot drift from the
+int ConfigTextLoss(const WChar* text, ConfigTextField field) {
+  // Written and read back exactly as the file's line is, so that the answer cannot drift from the
   // writer and the reader.
   char line[kMaxLineBytes + 16];
   Writer w{line, sizeof line, 0, true};
   line[0] = 0;
-  w.PutTextLine("Layout1", text);
+  w.PutTextLine(field == ConfigTextField::DefaultHint ? "DefaultHint" : "Layout1", text);
   WChar back[kConfigTextLength] = {};
   const char* position = line;
   int lineNumber = 1;

@@ -26,6 +26,9 @@ bool LookUpPath(const WChar* path, PathFacts* facts);
 // of `size` bytes written as that file; a desktop, whose shortcuts are shell links, makes a link
 // named `name` to `target` in the user's own start-up folder instead.
 bool StartUpEntryExists(const WChar* name);
+// True where an entry is the one-line shortcut file, so that the line's limits (the ANSI code
+// page, its length) bind; false where it is a shell link, which takes the target as it is.
+bool StartUpEntryIsLine();
 bool WriteStartUpEntry(const WChar* name, const uint8_t* line, size_t size, const WChar* target);
 // A missing entry is no error.
 bool RemoveStartUpEntry(const WChar* name);

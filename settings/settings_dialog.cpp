@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "layoutfiles/config_file.h"
 #include "layoutfiles/program_folder.h"
+#include "layoutfiles/text_loss.h"
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
 #include "platform/processes.h"
@@ -150,28 +151,65 @@ void StoreShortcut(plat::Window dialog) {
       plat::ShowMessageBox(
           u"The start-up shortcut was not written: the path of the program folder is too long "
           u"for it. Tarvin will not start with the device.",
-          u"Tarvin Settings", plat::kMbIconExclamation | plat::kMbTopmost);
+          u"Error", plat::kMbIconExclamation | plat::kMbTopmost);
       return;
     case StartUpLine::Unencodable:
       plat::ShowMessageBox(
           u"The start-up shortcut was not written: the path of the program folder holds "
           u"characters the shortcut cannot store. Tarvin will not start with the device.",
-          u"Tarvin Settings", plat::kMbIconExclamation | plat::kMbTopmost);
+          u"Error", plat::kMbIconExclamation | plat::kMbTopmost);
       return;
   }
 }
 
-// Reads the edit box whole; a text longer than the record (which the box's limit keeps the user
-// from typing) leaves the old hint rather than store a cut one.
-void ReadHint(MapperConfig& config, plat::Window edit) {
+void TellWhyHintIsNotSaved(const plat::WChar* hint, const TextLossCheck& check) {
+  plat::WChar text[256];
+  switch (check.loss) {
+    case TextLoss::None: return;
+    case TextLoss::Character: {
+      plat::WChar character[32];
+      DescribeCharacter(hint, static_cast<size_t>(check.at), character, 32);
+      wtext::Format(text, 256,
+                    u"The settings were not saved: Tarvin.cfg cannot store the character %s of the default "
+                    u"hint. Change the hint and save again.",
+                    character);
+      break;
+    }
+    case TextLoss::Blank:
+      wtext::Copy(text, 256,
+                  u"The settings were not saved: Tarvin.cfg drops the blanks at the start and end of the "
+                  u"default hint. Remove them and save again.");
+      break;
+    case TextLoss::Length:
+      wtext::Format(text, 256,
+                    u"The settings were not saved: the default hint is too long for Tarvin.cfg, which would keep "
+                    u"only its first %d characters. Shorten the hint and save again.",
+                    check.keptCharacters);
+      break;
+  }
+  plat::ShowMessageBox(text, u"Error", plat::kMbIconExclamation | plat::kMbTopmost);
+}
+
+// The file has no escape, so a hint is saved only when it comes back from the file as typed; else
+// the user is told why and the box keeps the text to mend. A box that cannot be read leaves the
+// old hint.
+bool ReadHint(MapperConfig& config, plat::Window edit) {
+  // One unit more than the record holds, so that a longer text shows as too long.
   plat::WChar text[kConfigTextLength + 1];
-  if (!plat::GetWindowTitle(edit, text, kConfigTextLength + 1)) return;
-  if (wtext::Length(text) >= kConfigTextLength) return;
+  if (!plat::GetWindowTitle(edit, text, kConfigTextLength + 1)) return true;
+  const TextLossCheck check = CheckConfigText(text, ConfigTextField::DefaultHint);
+  if (check.loss != TextLoss::None) {
+    TellWhyHintIsNotSaved(text, check);
+    return false;
+  }
   wtext::Copy(config.defaultHint, kConfigTextLength, text);
+  return true;
 }
 
 intptr_t Save(SettingsProgram& p, plat::Window dialog, int commandId) {
   MapperConfig& config = p.config;
+  // First, so that a refused hint leaves the record as it was.
+  if (!ReadHint(config, Control(dialog, kHintEditId))) return 1;
   for (int slot = 0; slot < kLayoutSlots; ++slot) {
     StoreSlotChoice(p.catalogue, SelectedChoiceData(Control(dialog, kLayoutListIds[slot])), slot == 0,
                     config.layoutFiles[slot], kConfigTextLength);
@@ -180,11 +218,10 @@ intptr_t Save(SettingsProgram& p, plat::Window dialog, int commandId) {
   // other than 0 is the tray's.
   config.hintMode = SelectedChoiceData(Control(dialog, kHintModeListId));
   config.keypressTimeout = SelectedChoiceData(Control(dialog, kDelayListId));
-  ReadHint(config, Control(dialog, kHintEditId));
   // The dialog stays open when the file cannot be written, so that nothing the user chose is lost
   // without a word; Cancel still leaves.
   if (!WriteConfig(config)) {
-    plat::ShowMessageBox(u"The settings could not be saved to Tarvin.cfg.", u"Tarvin Settings",
+    plat::ShowMessageBox(u"The settings could not be saved to Tarvin.cfg.", u"Error",
                          plat::kMbIconExclamation | plat::kMbTopmost);
     return 1;
   }

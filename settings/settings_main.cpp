@@ -38,6 +38,18 @@ void WarnOfStorageCard() {
       u"", plat::kMbIconInformation | plat::kMbTopmost);
 }
 
+// A configuration file that is there but cannot be read still holds the user's settings, while the
+// dialog would show the defaults and Save would put those in its place. The user decides; the safe
+// answer is the default.
+bool AgreesToReplaceUnreadableConfig() {
+  const int answer = plat::ShowMessageBox(
+      u"Tarvin.cfg could not be read: access to it is denied, or another program holds it open.\r\n"
+      u"The settings would show the defaults instead of yours, and Save would replace your settings "
+      u"with what they show.\r\nOpen the settings anyway?",
+      u"Error", plat::kMbYesNo | plat::kMbIconExclamation | plat::kMbDefButton2 | plat::kMbTopmost);
+  return answer == plat::kIdYes;
+}
+
 void OfferReset() {
   const int answer = plat::ShowMessageBox(
       u"Soft-reset required to restore keyboard handlers broken by Switch Key reader\r\nDo it now?", u"Reset required",
@@ -67,7 +79,8 @@ int SettingsMain() {
   // A faulty layout file's message comes now, before the splash.
   SetConfigDefaults(p.config);
   BuildLayoutCatalogue(p.catalogue);
-  ReadConfig(p.config);
+  // Nothing has been asked of the engine yet, so declining leaves nothing to undo.
+  if (ReadConfigFile(p.config) == ConfigRead::Unreadable && !AgreesToReplaceUnreadableConfig()) return 0;
 
   ShowSplash(p.splash);
   const uint32_t splashStart = plat::TickCount();

@@ -14,6 +14,11 @@ StartUpLine WriteStartUpShortcut() {
   if (!GetProgramFolder(folder) || !ProgramFolderPath(kEngineProgram, target, kMaxPathLength)) {
     return StartUpLine::TooLong;
   }
+  // A shell link takes the path as it is: the line's code page and length are the device's alone.
+  if (!plat::StartUpEntryIsLine()) {
+    plat::WriteStartUpEntry(kStartUpEntryName, nullptr, 0, target);
+    return StartUpLine::Made;
+  }
   char line[kStartUpLineBytes];
   size_t size = 0;
   const StartUpLine made = MakeStartUpLine(folder, line, sizeof line, &size);

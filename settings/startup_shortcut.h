@@ -7,8 +7,9 @@
 extern const plat::WChar kStartUpEntryName[];  // "Tarvin.lnk"
 
 bool StartUpShortcutExists();
-// Writes the shortcut anew for this program folder. A line that cannot be made writes nothing and
-// leaves any old shortcut as it was; the result says why.
+// Writes the shortcut anew for this program folder. On the device, a line that cannot be made
+// writes nothing and leaves any old shortcut as it was; the result says why. A desktop's shell
+// link has no such limits.
 StartUpLine WriteStartUpShortcut();
 // A missing shortcut is no error.
 bool RemoveStartUpShortcut();

@@ -58,6 +58,8 @@ bool StartUpEntryExists(const WChar* name) {
   return sim::StartUpPath(name, &path) && sim::D().FileExists(path.c_str());
 }
 
+bool StartUpEntryIsLine() { return true; }
+
 // The device's start-up entries are one-line shortcut files; the target is for desktops.
 bool WriteStartUpEntry(const WChar* name, const uint8_t* line, size_t size, const WChar*) {
   std::u16string path;

@@ -136,6 +136,14 @@ The script
                                the script goes on while Install_Exit waits for the settings utility
     uninstall                  the package is removed: Uninstall_Init, then Uninstall_Exit (from
                                \Windows\unload.exe)
+    lock "FILE"                another program holds FILE open without sharing: no program can
+                               read, write, replace or remove it until unlock
+    deny "FILE"                FILE's access rights forbid reading it until unlock; it can still
+                               be replaced or removed, and a file put in its place is readable
+    unlock "FILE"              FILE is open to the programs again
+                               FILE is a device path, its backslashes doubled in the quotes
+                               ("\\Windows\\notes.txt"), or the name of a file in the program
+                               folder ("Tarvin.cfg"); it need not exist yet
 
   A user's action that finds no such window or control, a disabled one (also every control of a
   dialog while a dialog it owns is open), or no entry with that item data does nothing; a message
@@ -183,6 +191,8 @@ The log
                                        selected entry; the entries with their item data in the
                                        order the list shows them
     holds "TITLE" N                    (after hotkeys "TITLE") that window holds N hot keys
+    file "PATH" locked|denied|open     (after lock, deny, unlock) what now keeps the programs
+                                       from the file at that device path
     reboot                             a program soft-reset the device; the run ends there
     hook NAME RESULT                   an entry point of the setup hook library (Install_Init,
                                        Install_Exit, Uninstall_Init, Uninstall_Exit) returned

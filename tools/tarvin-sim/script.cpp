@@ -203,6 +203,22 @@ bool ParseLine(const std::vector<Token>& t, Command& cmd, std::string& problem) 
     cmd.text = sim::FromUtf8(t[1].text);
     return true;
   }
+  if (name == "lock" || name == "deny" || name == "unlock") {
+    cmd.kind = name == "lock" ? CommandKind::Lock : name == "deny" ? CommandKind::Deny : CommandKind::Unlock;
+    if (!expectArgs(1, 1, (name + " \"FILE\"").c_str())) return false;
+    if (!t[1].quoted) {
+      problem = name + " needs the file in double quotes";
+      return false;
+    }
+    cmd.text = sim::FromUtf8(t[1].text);
+    // A device path, or the name of a file in the program folder.
+    const bool devicePath = !cmd.text.empty() && cmd.text[0] == u'\\';
+    if (cmd.text.empty() || (!devicePath && cmd.text.find_first_of(u"\\/") != std::u16string::npos)) {
+      problem = name + " needs a device path or the name of a file in the program folder, not \"" + t[1].text + "\"";
+      return false;
+    }
+    return true;
+  }
   // The commands that act on a window by its title, most with a control id.
   const struct {
     const char* name;

@@ -27,7 +27,10 @@ enum class CommandKind {
   Install,    // the cabinet installer installs the package: the setup hook's Install_Init, Install_Exit
   Uninstall,  // and removes it: Uninstall_Init, Uninstall_Exit
   Type,       // the keys that type the text through the layout active then
-  Expect      // the focused window must hold the text, or the run stops
+  Expect,     // the focused window must hold the text, or the run stops
+  Lock,       // another program holds the file open without sharing
+  Deny,       // the file's access rights forbid reading it
+  Unlock      // the file is open to the programs again
 };
 
 // The tray menu items a script can pick; None taps the icon and picks nothing.
@@ -44,7 +47,8 @@ struct Command {
   TrayItem item = TrayItem::None;
   std::u16string className, title;  // foreground; title also: click, choose, edit, menu, show, hotkeys
   bool hasTitle = false;            // hotkeys
-  std::u16string text;              // run: the program's file name; edit: the new text; type, expect
+  std::u16string text;              // run: the program's file name; edit: the new text; type, expect;
+                                    // lock, deny, unlock: the file, a device path or a program file name
 };
 
 struct ScriptError {

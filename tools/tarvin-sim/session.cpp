@@ -254,8 +254,26 @@ bool Session::Run(const Command& command) {
     case CommandKind::Uninstall: device_.Start(kRemoverPath); break;
     case CommandKind::Type: return Type(command);
     case CommandKind::Expect: return Expect(command);
+    case CommandKind::Lock:
+    case CommandKind::Deny:
+    case CommandKind::Unlock: SetFileAccess(command); break;
   }
   return true;
+}
+
+void Session::SetFileAccess(const Command& command) {
+  using Access = sim::SimDevice::FileAccess;
+  const std::u16string path = command.text[0] == u'\\' ? command.text : programFolder_ + command.text;
+  if (device_.HostPath(path).empty()) {
+    Note(command, "no such device path " + Quote(path));
+    return;
+  }
+  const Access access = command.kind == CommandKind::Lock   ? Access::HeldOpen
+                        : command.kind == CommandKind::Deny ? Access::ReadDenied
+                                                            : Access::Open;
+  device_.SetFileAccess(path, access);
+  const char* shown = access == Access::HeldOpen ? "locked" : access == Access::ReadDenied ? "denied" : "open";
+  out_ << device_.Now() << " file " << Quote(path) << " " << shown << "\n";
 }
 
 plat::Window Session::Titled(const Command& command) {

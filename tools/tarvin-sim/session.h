@@ -57,6 +57,8 @@ class Session {
   void ListHotKeys();
   void HoldsHotKeys(const Command& command);
   void ShowControls(const Command& command);
+  // lock, deny, unlock: what keeps the programs from a file, logged.
+  void SetFileAccess(const Command& command);
   // The window the command names by its title; notes its absence.
   plat::Window Titled(const Command& command);
   void Report(const Command& command, sim::UserInput result);

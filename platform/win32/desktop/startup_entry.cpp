@@ -82,6 +82,9 @@ bool StartUpEntryExists(const WChar* name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// A shell link takes its target as it is: the one-line file's limits do not bind here.
+bool StartUpEntryIsLine() { return false; }
+
 // The desktop's start-up folder starts shell links, not the device's one-line files: the entry is
 // a link to `target`.
 bool WriteStartUpEntry(const WChar* name, const uint8_t*, size_t, const WChar* target) {

@@ -40,6 +40,9 @@ bool StartUpEntryExists(const WChar* name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The entry is the one-line file, so its limits (the ANSI code page, its length) bind.
+bool StartUpEntryIsLine() { return true; }
+
 // The entry is the one-line file itself; the target is already named inside it.
 bool WriteStartUpEntry(const WChar* name, const uint8_t* line, size_t size, const WChar*) {
   WChar path[MAX_PATH + 64];

@@ -77,6 +77,31 @@ std::wstring LinkTarget(const std::wstring& path) {
   return target;
 }
 
+// The program a shell link's item list names: the link's own record of its target, in UTF-16
+// (Wine's GetPath answers from the link's ANSI copy of the path).
+std::wstring LinkItemPath(const std::wstring& path) {
+  std::wstring target;
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IShellLinkW* link = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link)))) {
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+      PIDLIST_ABSOLUTE items = nullptr;
+      wchar_t found[MAX_PATH] = {};
+      if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)) && SUCCEEDED(link->GetIDList(&items)) && items != nullptr &&
+          SHGetPathFromIDListW(items, found)) {
+        target = found;
+      }
+      if (items != nullptr) CoTaskMemFree(items);
+      file->Release();
+    }
+    link->Release();
+  }
+  CoUninitialize();
+  return target;
+}
+
 // The item data that the catalogue gave each layout, learnt from the slot 1 list: the catalogue's
 // order is the folder listing's, which the test does not decide.
 LRESULT DataOf(const std::vector<Entry>& entries, const wchar_t* text) {
@@ -387,6 +412,125 @@ void CaseSettingsLoadUnload(Desk& desk, Engine&) {
   CheckConfig(before, "after loading, unloading and Cancel");
 }
 
+// Another program holds Tarvin.cfg open without sharing: the utility cannot read it and asks before
+// it shows the defaults. No ends it with the file untouched; Yes shows the defaults, and Save says
+// that the file could not be written until the file is given back.
+void CaseSettingsUnreadableConfig(Desk& desk, Engine&) {
+  const std::wstring kUnreadable =
+      L"Tarvin.cfg could not be read: access to it is denied, or another program holds it open.\r\nThe settings "
+      L"would show the defaults instead of yours, and Save would replace your settings with what they show.\r\n"
+      L"Open the settings anyway?";
+  const std::string before = ReadFileBytes(ConfigPath());
+  auto hold = [] {
+    return CreateFileW(ConfigPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE held = hold();
+  if (held == INVALID_HANDLE_VALUE) {
+    Fail("the driver could not hold Tarvin.cfg open (error %lu)", GetLastError());
+    return;
+  }
+  desk.AnswerWith(L"Error", IDNO);
+  {
+    SettingsProgram settings(desk);
+    if (!settings.Start()) return;
+    desk.ExpectBox(kBrokenTitle, kBrokenText);
+    desk.ExpectBox(L"Error", kUnreadable);
+    settings.WaitEnd();
+    Check(settings.Find(kSettingsTitle) == nullptr, "No: the settings did not open");
+  }
+  CloseHandle(held);
+  CheckConfig(before, "after No");
+
+  held = hold();
+  desk.AnswerWith(L"Error", IDYES);
+  SettingsProgram settings(desk);
+  if (!settings.Open()) return;
+  desk.ExpectBox(L"Error", kUnreadable);
+  Check(settings.Text(kHintEditId) == L"English",
+        std::string("Yes: the hint edit box shows the default ") + Shown(settings.Text(kHintEditId)));
+  settings.Click(kSaveId);
+  desk.ExpectBox(L"Error", L"The settings could not be saved to Tarvin.cfg.");
+  Check(settings.Find(kSettingsTitle) != nullptr, "the dialog stays open when Save cannot write");
+  CloseHandle(held);
+  CheckConfig(before, "while held open");
+  settings.Click(kSaveId);
+  settings.WaitEnd();
+  const std::string saved = ReadFileBytes(ConfigPath());
+  Check(saved.find("\r\nDefaultHint English\r\n") != std::string::npos,
+        std::string("once given back, Save wrote the settings shown:\n") + Bytes(saved));
+}
+
+// A default hint that Tarvin.cfg would not give back as typed is refused with the reason, through
+// the platform's own code page conversion; the dialog keeps the text, and a plain hint then saves.
+void CaseSettingsHint(Desk& desk, Engine&) {
+  const std::string before = ReadFileBytes(ConfigPath());
+  SettingsProgram settings(desk);
+  if (!settings.Open()) return;
+  const struct {
+    std::wstring typed;
+    std::wstring told;
+  } refused[] = {
+      {L"Ru;En",
+       L"Tarvin.cfg cannot store the character \";\" (U+003B) of the default hint. Change the hint and "
+       L"save again."},
+      // No ANSI code page has it, whatever the locale the case runs in.
+      {L"Hi \U0001F600",
+       L"Tarvin.cfg cannot store the character \"\U0001F600\" (U+1F600) of the default hint. "
+       L"Change the hint and save again."},
+      {L"Ru ", L"Tarvin.cfg drops the blanks at the start and end of the default hint. Remove them and save again."},
+  };
+  for (const auto& r : refused) {
+    settings.Type(kHintEditId, r.typed);
+    settings.Click(kSaveId);
+    desk.ExpectBox(L"Error", L"The settings were not saved: " + r.told);
+    Check(settings.Find(kSettingsTitle) != nullptr && settings.Text(kHintEditId) == r.typed,
+          "the dialog stays open with the hint as typed: " + Shown(settings.Text(kHintEditId)));
+    CheckConfig(before, "after a refused hint");
+  }
+  settings.Type(kHintEditId, L"Ru, En");
+  settings.Click(kSaveId);
+  settings.WaitEnd();
+  const std::string saved = ReadFileBytes(ConfigPath());
+  Check(saved.find("\r\nDefaultHint Ru, En\r\n") != std::string::npos,
+        std::string("a hint that comes back is saved:\n") + Bytes(saved));
+}
+
+// On a desktop the start-up entry is a shell link, which takes any path: a program folder with
+// characters of no ANSI code page, or longer than the device's one-line shortcut can hold, still
+// gets its link, without a word.
+void CaseSettingsStartupDesktop(Desk& desk, Engine&) {
+  const std::wstring unencodable = L"Tarvin \u03A9\u0436\\";  // no single code page has both
+  const std::wstring deep = std::wstring(120, L'a') + L"\\" + std::wstring(108, L'b') + L"\\";
+  for (const std::wstring& sub : {unencodable, deep}) {
+    const std::wstring folder = ProgramFolder() + sub;
+    Note("program folder of %u units: %s", static_cast<unsigned>(folder.size()), Utf8(folder).c_str());
+    for (size_t at = sub.find(L'\\'); at != std::wstring::npos; at = sub.find(L'\\', at + 1)) {
+      CreateDirectoryW((ProgramFolder() + sub.substr(0, at)).c_str(), nullptr);
+    }
+    bool copied = true;
+    for (const wchar_t* file : {L"TarvinSettings.exe", L"Tarvin.exe", L"Broken.TVL"}) {
+      copied = copied && CopyFileW((ProgramFolder() + file).c_str(), (folder + file).c_str(), FALSE) != 0;
+    }
+    if (!copied) {
+      Fail("the programs could not be copied to %s (error %lu)", Utf8(folder).c_str(), GetLastError());
+      continue;
+    }
+    {
+      SettingsProgram settings(desk);
+      if (!settings.Open(sub)) continue;
+      settings.Click(kRunOnStartupId);
+      desk.WaitUntil([&] { return settings.Checked(kRunOnStartupId); });
+      settings.Click(kSaveId);
+      settings.WaitEnd();
+    }
+    const std::wstring link = StartUpLinkPath();
+    const std::wstring target = LinkItemPath(link);
+    Check(_wcsicmp(target.c_str(), (folder + L"Tarvin.exe").c_str()) == 0,
+          std::string("the start-up link starts ") + Utf8(target));
+    DeleteFileW(link.c_str());
+  }
+}
+
 }  // namespace
 
 const Case kSettingsCases[] = {
@@ -394,6 +538,9 @@ const Case kSettingsCases[] = {
     {"settings_cancel", CaseSettingsCancel},
     {"settings_switch_key", CaseSettingsSwitchKey},
     {"settings_load_unload", CaseSettingsLoadUnload},
+    {"settings_unreadable_cfg", CaseSettingsUnreadableConfig},
+    {"settings_hint", CaseSettingsHint},
+    {"settings_startup_desktop", CaseSettingsStartupDesktop},
 };
 const size_t kSettingsCaseCount = std::size(kSettingsCases);
 

@@ -28,17 +28,19 @@ SettingsProgram::~SettingsProgram() {
   CloseHandle(process_);
 }
 
-bool SettingsProgram::Open() {
+bool SettingsProgram::Start(const std::wstring& folder) {
   PROCESS_INFORMATION started{};
-  if (!StartProgram(L"TarvinSettings.exe", &started)) {
+  if (!StartProgram(folder + L"TarvinSettings.exe", &started)) {
     Fail("TarvinSettings.exe did not start (error %lu)", GetLastError());
     return false;
   }
   CloseHandle(started.hThread);
   process_ = started.hProcess;
   pid_ = started.dwProcessId;
-  return WaitDialog();
+  return true;
 }
+
+bool SettingsProgram::Open(const std::wstring& folder) { return Start(folder) && WaitDialog(); }
 
 bool SettingsProgram::Adopt() {
   HWND found = nullptr;

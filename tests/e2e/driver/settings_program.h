@@ -33,8 +33,11 @@ class SettingsProgram {
   SettingsProgram(const SettingsProgram&) = delete;
   SettingsProgram& operator=(const SettingsProgram&) = delete;
 
+  // Starts the program from the device folder or from `folder` below it (with its trailing
+  // backslash), which then holds a copy of the program and of the refused layout.
+  bool Start(const std::wstring& folder = L"");
   // Starts the program and waits for its dialog, after the refused layout's box.
-  bool Open();
+  bool Open(const std::wstring& folder = L"");
   // Waits for a run that another program started, as far as its dialog.
   bool Adopt();
 

@@ -146,16 +146,44 @@ TEST_F(CatalogueTest, LeavesOutAFileLongerThanTheReaderTakes) {
   EXPECT_EQ(Boxes()[0].title, "Error");
 }
 
-TEST_F(CatalogueTest, StopsAt32LayoutsWithoutOverrun) {
-  for (int i = 0; i < 40; ++i) {
+// More good layouts than the table holds: it fills to its end without overrun, a faulty file past
+// that still shows its message, and the good files left out are named in one message.
+TEST_F(CatalogueTest, FillsTheTableAndTellsOfTheLayoutsLeftOut) {
+  for (int i = 0; i < kMaxCatalogueEntries + 2; ++i) {
     char name[16];
-    std::snprintf(name, sizeof name, "L%02d.TVL", i);
+    std::snprintf(name, sizeof name, "L%04d.TVL", i);
     Put(name, "Layout Layout " + std::to_string(i) + "\r\nHint H\r\n");
   }
+  Put("L9999 Bad.TVL", "Layout Bad\r\n\r\n");  // listed after all the good ones
   EXPECT_TRUE(BuildLayoutCatalogue(*catalogue));
   ASSERT_EQ(catalogue->count, kMaxCatalogueEntries);
-  EXPECT_EQ(Utf8(catalogue->entries[31].fileName), "L31.TVL");
-  EXPECT_EQ(Utf8(catalogue->entries[31].layoutName), "Layout 31");
+  EXPECT_EQ(catalogue->leftOut, 2);
+  EXPECT_EQ(Utf8(catalogue->entries[0].fileName), "L0000.TVL");
+  EXPECT_EQ(Utf8(catalogue->entries[kMaxCatalogueEntries - 1].fileName), "L0999.TVL");
+  EXPECT_EQ(Utf8(catalogue->entries[kMaxCatalogueEntries - 1].layoutName), "Layout 999");
+  const std::vector<ShownBox> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "L9999 Bad.TVL(3): No valid layout hint text was found!");
+  EXPECT_EQ(boxes[1].title, "Error");
+  EXPECT_EQ(boxes[1].text,
+            "2 more layout files are not offered in the layout lists, which hold at most 1000 layouts. Remove the "
+            "layout files you do not use from the program folder.");
+}
+
+// A folder of a few dozen layouts, the size where the table once ended, lists them all.
+TEST_F(CatalogueTest, ListsEveryLayoutOfALargeFolder) {
+  for (int i = 0; i < 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%02d.TVL", i);
+    Put(name, "Layout Layout " + std::to_string(i) + "\r\nHint H\r\n");
+  }
+  Put("F35 Bad.TVL", "Layout Bad\r\n\r\n");
+  EXPECT_TRUE(BuildLayoutCatalogue(*catalogue));
+  ASSERT_EQ(catalogue->count, 40);
+  EXPECT_EQ(catalogue->leftOut, 0);
+  EXPECT_EQ(Utf8(catalogue->entries[39].fileName), "F39.TVL");
+  ASSERT_EQ(Boxes().size(), 1u) << "the faulty file past the 32nd good one is read too";
+  EXPECT_EQ(Boxes()[0].text, "F35 Bad.TVL(3): No valid layout hint text was found!");
 }
 
 }  // namespace

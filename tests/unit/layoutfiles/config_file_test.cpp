@@ -248,7 +248,7 @@ TEST_F(ConfigTest, AFileThatCannotBeReadIsLeftAlone) {
     Put("Tarvin.cfg", mine);
     device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", access);
     SetConfigDefaults(config);
-    EXPECT_FALSE(ReadConfig(config)) << "nothing was read";
+    EXPECT_EQ(ReadConfigFile(config), ConfigRead::Unreadable) << "nothing was read";
     EXPECT_TRUE(Same(config, defaults)) << "the first read leaves the defaults";
     EXPECT_EQ(Get("Tarvin.cfg"), mine) << "the settings are still there";
     EXPECT_FALSE(Has("Tarvin.cfg.tmp"));
@@ -265,6 +265,34 @@ TEST_F(ConfigTest, AFileThatCannotBeReadIsLeftAlone) {
     device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::SimDevice::FileAccess::Open);
   }
   EXPECT_TRUE(Boxes().empty());
+}
+
+// What a read came to, so that a caller can tell a file it may replace from one it must not.
+TEST_F(ConfigTest, AReadSaysWhetherTheFileWasReadReplacedOrLeftAlone) {
+  const struct {
+    const char* what;
+    const char* file;  // nullptr: none
+    bool temporaryHeld;
+    ConfigRead read;
+    bool defaults;  // the record holds the defaults afterwards
+  } cases[] = {
+      {"a good file", "HintMode 0001\r\n", false, ConfigRead::Read, false},
+      {"no file", nullptr, false, ConfigRead::Replaced, true},
+      {"a damaged file", "HintPos 02\r\n", false, ConfigRead::Replaced, true},
+      {"no file, and none can be written", nullptr, true, ConfigRead::NotReplaced, true},
+  };
+  for (const auto& c : cases) {
+    if (c.file != nullptr) Put("Tarvin.cfg", c.file);
+    device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg.tmp",
+                         c.temporaryHeld ? sim::SimDevice::FileAccess::HeldOpen : sim::SimDevice::FileAccess::Open);
+    SetConfigDefaults(config);
+    config.hintMode = 7;
+    EXPECT_EQ(ReadConfigFile(config), c.read) << c.what;
+    EXPECT_EQ(config.hintMode, c.defaults ? 0 : 1) << c.what;
+    EXPECT_EQ(Has("Tarvin.cfg"), c.read != ConfigRead::NotReplaced) << c.what;
+    device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg.tmp", sim::SimDevice::FileAccess::Open);
+    std::filesystem::remove(folder.path() + "/Program Files/Tarvin/Tarvin.cfg");
+  }
 }
 
 TEST_F(ConfigTest, ALeftoverTemporaryFileIsNeitherReadNorKept) {

@@ -4,16 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/wtext.h"
 
 namespace {
 
+// The catalogue is too large for a stack, as in the programs.
+std::unique_ptr<LayoutCatalogue> EmptyCatalogue() {
+  auto c = std::make_unique<LayoutCatalogue>();
+  std::memset(c.get(), 0, sizeof *c);
+  return c;
+}
+
 // Two files with one layout name: each keeps its own file name through its item data.
-LayoutCatalogue ThreeLayouts() {
-  LayoutCatalogue c;
-  std::memset(&c, 0, sizeof c);
+std::unique_ptr<LayoutCatalogue> ThreeLayouts() {
+  std::unique_ptr<LayoutCatalogue> owned = EmptyCatalogue();
+  LayoutCatalogue& c = *owned;
   const char16_t* files[] = {u"Simple Sample.TVL", u"Russian.TVL", u"Twin.tvl"};
   const char16_t* names[] = {u"Simple", u"Russian", u"Simple"};
   for (int k = 0; k < 3; ++k) {
@@ -21,7 +29,7 @@ LayoutCatalogue ThreeLayouts() {
     wtext::Copy(c.entries[k].layoutName, kCatalogueNameLength, names[k]);
   }
   c.count = 3;
-  return c;
+  return owned;
 }
 
 struct SlotCase {
@@ -31,7 +39,8 @@ struct SlotCase {
 };
 
 TEST(LayoutChoices, SlotValuesFindTheirEntryAndComeBackAsTheCatalogueHasThem) {
-  const LayoutCatalogue catalogue = ThreeLayouts();
+  const auto owned = ThreeLayouts();
+  const LayoutCatalogue& catalogue = *owned;
   const SlotCase cases[] = {
       {u"<Default layout>", 0, u"<Default layout>"},
       {u"Simple Sample.TVL", 1, u"Simple Sample.TVL"},
@@ -59,8 +68,8 @@ TEST(LayoutChoices, SlotValuesFindTheirEntryAndComeBackAsTheCatalogueHasThem) {
 }
 
 TEST(LayoutChoices, SpecialValuesFollowTheCatalogueCount) {
-  LayoutCatalogue empty;
-  std::memset(&empty, 0, sizeof empty);
+  const auto owned = EmptyCatalogue();
+  const LayoutCatalogue& empty = *owned;
   EXPECT_EQ(SlotChoice(empty, u"<Unassigned>"), 1u);
   EXPECT_EQ(SlotChoice(empty, u"<Unload Typist>"), 2u);
   EXPECT_EQ(SlotChoice(empty, u"Simple Sample.TVL"), 0u);
@@ -78,7 +87,8 @@ struct KeepCase {
 // Slot 1 has no entry for the special values, so a file whose Layout1 holds one leaves that list
 // without a selection: the slot keeps its value, as does any number that names no entry.
 TEST(LayoutChoices, NoEntryKeepsTheSlotAsItWasRead) {
-  const LayoutCatalogue catalogue = ThreeLayouts();
+  const auto owned = ThreeLayouts();
+  const LayoutCatalogue& catalogue = *owned;
   const KeepCase cases[] = {
       {0xFFFF, true, u"<Unassigned>"}, {0xFFFF, false, u"<Unassigned>"}, {4, true, u"<Unassigned>"},
       {5, true, u"<Unassigned>"},      {6, false, u"<Unassigned>"},      {4, false, u"<Unassigned>"},
@@ -93,7 +103,8 @@ TEST(LayoutChoices, NoEntryKeepsTheSlotAsItWasRead) {
 }
 
 TEST(LayoutChoices, AFileNameThatWouldBeCutKeepsTheOldValue) {
-  LayoutCatalogue catalogue = ThreeLayouts();
+  const auto owned = ThreeLayouts();
+  const LayoutCatalogue& catalogue = *owned;
   char16_t slot[12];
   wtext::Copy(slot, 12, u"old");
   StoreSlotChoice(catalogue, 1, false, slot, 12);  // "Simple Sample.TVL" needs 18 units

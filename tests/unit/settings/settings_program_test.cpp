@@ -2,8 +2,10 @@
 // controls' places on the screen, the edit box's limit, a configuration file that cannot be written).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "layoutfiles/model.h"
 #include "platform/sim/device.h"
@@ -17,18 +19,36 @@ using testing_support::TempFolder;
 
 constexpr char16_t kSettingsPath[] = u"\\Program Files\\Tarvin\\TarvinSettings.exe";
 
+// The device's files and what happens on it before the utility starts.
+struct RunSetup {
+  std::function<void(const TempFolder&)> files = [](const TempFolder& folder) {
+    folder.Write("Program Files/Tarvin/One.TVL", "Layout One\r\nHint 1\r\nKey 0041 c0031\r\n");
+    folder.Write("Program Files/Tarvin/Tarvin.cfg", "Layout1 One.TVL\r\nDefaultHint Old\r\n");
+  };
+  std::function<void(sim::SimDevice&)> beforeStart = [](sim::SimDevice&) {};
+  int screenHeight = 320;
+  uint32_t codePage = 1252;
+};
+
 class SettingsRun {
  public:
-  explicit SettingsRun(int screenHeight = 320) {
-    folder_.Write("Program Files/Tarvin/One.TVL", "Layout One\r\nKey 0041 c0031\r\n");
-    folder_.Write("Program Files/Tarvin/Tarvin.cfg", "Layout1 One.TVL\r\nDefaultHint Old\r\n");
+  explicit SettingsRun(int screenHeight = 320) : SettingsRun(WithScreen(screenHeight)) {}
+  explicit SettingsRun(const RunSetup& setup) {
+    setup.files(folder_);
     sim::SimOptions o;
     o.hostFolder = folder_.path();
-    o.screenHeight = screenHeight;
+    o.screenHeight = setup.screenHeight;
+    o.codePage = setup.codePage;
     device_ = std::make_unique<sim::SimDevice>(o);
     device_->InstallProgram(kSettingsPath, SettingsMain);
+    setup.beforeStart(*device_);
     process_ = device_->Start(kSettingsPath);
     device_->RunFor(2100);  // past the splash
+  }
+  static RunSetup WithScreen(int screenHeight) {
+    RunSetup setup;
+    setup.screenHeight = screenHeight;
+    return setup;
   }
   sim::SimDevice& device() { return *device_; }
   plat::Window Dialog() const { return device_->FindTitled(u"Tarvin Settings"); }
@@ -41,8 +61,37 @@ class SettingsRun {
     EXPECT_EQ(device_->Click(Dialog(), id), sim::UserInput::Done) << id;
     device_->RunFor(10);
   }
+  void Choose(int id, uint32_t data) {
+    EXPECT_EQ(device_->Choose(Dialog(), id, data), sim::UserInput::Done) << id;
+    device_->RunFor(10);
+  }
+  // The item data of a list's selected entry, -1 for none.
+  int64_t SelectedData(int id) const {
+    const sim::ControlInfo c = Controls().at(id);
+    if (c.selected < 0 || static_cast<size_t>(c.selected) >= c.entries.size()) return -1;
+    return c.entries[static_cast<size_t>(c.selected)].data;
+  }
+  // The hint as the next run of the utility reads it from the file and shows it.
+  std::u16string HintReadBack() {
+    plat::Process again = device_->Start(kSettingsPath);
+    device_->RunFor(2100);
+    const std::u16string hint = Controls().at(1035).text;
+    Click(2);
+    EXPECT_TRUE(device_->RunUntilExit(again, 1000));
+    return hint;
+  }
   bool Ended() { return device_->RunUntilExit(process_, 1000); }
   std::string Config() const { return folder_.Read("Program Files/Tarvin/Tarvin.cfg"); }
+  // The message boxes shown so far, as "TITLE: TEXT".
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> boxes;
+    for (const sim::LogEntry& e : device_->Log()) {
+      if (e.kind == sim::LogKind::MessageBox) {
+        boxes.push_back(sim::ToUtf8(device_->LogText1(e)) + ": " + sim::ToUtf8(device_->LogText2(e)));
+      }
+    }
+    return boxes;
+  }
 
  private:
   TempFolder folder_;
@@ -101,13 +150,7 @@ TEST(SettingsProgram, ASaveThatCannotBeWrittenSaysSoAndKeepsTheDialog) {
   run.device().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::SimDevice::FileAccess::HeldOpen);
   EXPECT_EQ(run.device().EditText(run.Dialog(), 1035, u"New"), sim::UserInput::Done);
   run.Click(1024);
-  bool told = false;
-  for (const sim::LogEntry& e : run.device().Log()) {
-    if (e.kind == sim::LogKind::MessageBox &&
-        run.device().LogText2(e) == u"The settings could not be saved to Tarvin.cfg.")
-      told = true;
-  }
-  EXPECT_TRUE(told);
+  EXPECT_EQ(run.Boxes(), std::vector<std::string>{"Error: The settings could not be saved to Tarvin.cfg."});
   ASSERT_NE(run.Dialog(), nullptr) << "the user's choices are still there";
   EXPECT_EQ(run.Controls().at(1035).text, u"New");
   run.device().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::SimDevice::FileAccess::Open);
@@ -137,6 +180,148 @@ TEST(SettingsProgram, TheReaderTakesNoOkBeforeAKey) {
   run.device().QueueMessageBoxAnswer(plat::kIdNo);
   run.Click(2);
   EXPECT_TRUE(run.Ended());
+}
+
+// A folder of more layouts than the lists once held: a slot naming one of the last comes back from
+// a Save untouched, and a faulty file among them still shows its message.
+TEST(SettingsProgram, ASlotNamingAnyListedLayoutComesBackAsItWas) {
+  RunSetup setup;
+  setup.files = [](const TempFolder& folder) {
+    for (int i = 0; i < 40; ++i) {
+      const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+      folder.Write("Program Files/Tarvin/F" + n + ".TVL", "Layout Layout " + n + "\r\nHint H\r\n");
+    }
+    folder.Write("Program Files/Tarvin/F39 Bad.TVL", "Layout Bad\r\n\r\n");
+    folder.Write("Program Files/Tarvin/Tarvin.cfg", "Layout1 F01.TVL\r\nLayout2 F35.TVL\r\nLayout3 F39.TVL\r\n");
+  };
+  SettingsRun run(setup);
+  ASSERT_NE(run.Dialog(), nullptr);
+  EXPECT_EQ(run.Boxes(), std::vector<std::string>{"Error reading layout: F39 Bad.TVL(3): No valid layout hint text was "
+                                                  "found!"});
+  EXPECT_EQ(run.SelectedData(2001), 36) << "F35.TVL, the 36th layout";
+  EXPECT_EQ(run.SelectedData(2002), 40) << "F39.TVL, the 40th layout";
+  run.Click(1024);
+  EXPECT_TRUE(run.Ended());
+  const std::string saved = run.Config();
+  EXPECT_NE(saved.find("\r\nLayout1 F01.TVL\r\nLayout2 F35.TVL\r\nLayout3 F39.TVL\r\n"), std::string::npos) << saved;
+}
+
+// A Tarvin.cfg that is there but cannot be read still holds the user's settings. The utility says
+// so before it shows the defaults; the safe answer ends it with the file untouched, the other
+// opens the settings with the defaults, which Save then writes where it can.
+TEST(SettingsProgram, AnUnreadableConfigurationIsReplacedOnlyWhenTheUserSaysSo) {
+  using Access = sim::SimDevice::FileAccess;
+  const std::string kAsked =
+      "Error: Tarvin.cfg could not be read: access to it is denied, or another program holds it open.\r\nThe "
+      "settings would show the defaults instead of yours, and Save would replace your settings with what they "
+      "show.\r\nOpen the settings anyway?";
+  const std::string kUsers = "Layout1 One.TVL\r\nDefaultHint Old\r\n";
+  const struct {
+    Access access;
+    int answer;  // 0: none, the box's default
+    bool opens;
+    const char* savedHint;  // what Tarvin.cfg holds after Save, nullptr: the user's file stays
+  } cases[] = {
+      {Access::ReadDenied, 0, false, nullptr},
+      {Access::HeldOpen, 0, false, nullptr},
+      {Access::ReadDenied, plat::kIdNo, false, nullptr},
+      {Access::ReadDenied, plat::kIdYes, true, "DefaultHint English\r\n"},
+      {Access::HeldOpen, plat::kIdYes, true, nullptr},  // Save cannot write it either, and says so
+  };
+  for (const auto& c : cases) {
+    const std::string what =
+        std::string(c.access == Access::HeldOpen ? "held open" : "denied") + ", answer " + std::to_string(c.answer);
+    RunSetup setup;
+    setup.beforeStart = [&c](sim::SimDevice& device) {
+      device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", c.access);
+      if (c.answer != 0) device.QueueMessageBoxAnswer(c.answer);
+    };
+    SettingsRun run(setup);
+    ASSERT_FALSE(run.Boxes().empty()) << what;
+    EXPECT_EQ(run.Boxes()[0], kAsked) << what;
+    if (!c.opens) {
+      EXPECT_TRUE(run.Ended()) << what;
+      EXPECT_EQ(run.Boxes().size(), 1u) << what;
+      run.device().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", Access::Open);
+      EXPECT_EQ(run.Config(), kUsers) << what;
+      continue;
+    }
+    ASSERT_NE(run.Dialog(), nullptr) << what;
+    EXPECT_EQ(run.Controls().at(1035).text, u"English") << what << ": the defaults are shown";
+    run.Click(1024);
+    if (c.savedHint != nullptr) {
+      EXPECT_TRUE(run.Ended()) << what;
+      EXPECT_NE(run.Config().find(c.savedHint), std::string::npos) << what << run.Config();
+    } else {
+      EXPECT_EQ(run.Boxes().back(), "Error: The settings could not be saved to Tarvin.cfg.") << what;
+      run.Click(2);
+      EXPECT_TRUE(run.Ended()) << what;
+      run.device().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", Access::Open);
+      EXPECT_EQ(run.Config(), kUsers) << what;
+    }
+  }
+}
+
+// The file has no escape: a hint that would not come back as typed is not saved. The user is told
+// why, and the dialog stays open with the text as typed.
+TEST(SettingsProgram, AHintThatWouldNotComeBackAsTypedIsRefusedWithTheReason) {
+  const std::u16string kana126(126, u'\u3042');
+  const struct {
+    uint32_t codePage;
+    std::u16string typed;
+    std::string told;  // empty: saved, and read back as typed
+  } cases[] = {
+      {1252, u"Ru;En",
+       "Tarvin.cfg cannot store the character \";\" (U+003B) of the default hint. Change the hint and "
+       "save again."},
+      {1252, u"\u0420\u0443\u0441",
+       "Tarvin.cfg cannot store the character \"\u0420\" (U+0420) of the default "
+       "hint. Change the hint and save again."},
+      {1252, u"Two\r\nLines",
+       "Tarvin.cfg cannot store the character U+000D of the default hint. Change the hint "
+       "and save again."},
+      {1252, u"\U0001F600",
+       "Tarvin.cfg cannot store the character \"\U0001F600\" (U+1F600) of the default hint. "
+       "Change the hint and save again."},
+      {1252, u" Ru",
+       "Tarvin.cfg drops the blanks at the start and end of the default hint. Remove them and save "
+       "again."},
+      {1252, u"Ru ",
+       "Tarvin.cfg drops the blanks at the start and end of the default hint. Remove them and save "
+       "again."},
+      {932, kana126,
+       "the default hint is too long for Tarvin.cfg, which would keep only its first 119 characters. "
+       "Shorten the hint and save again."},
+      {1252, u"Mid  Blanks, Caf\u00E9 #1", ""},
+      {932, std::u16string(119, u'\u3042'), ""},
+      {1251, u"\u0420\u0443\u0441", ""},
+      {1252, u"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string typed = sim::ToUtf8(c.typed);
+    RunSetup setup;
+    setup.codePage = c.codePage;
+    SettingsRun run(setup);
+    ASSERT_NE(run.Dialog(), nullptr) << typed;
+    const std::string before = run.Config();
+    run.Choose(2005, 300);
+    EXPECT_EQ(run.device().EditText(run.Dialog(), 1035, c.typed), sim::UserInput::Done) << typed;
+    run.device().RunFor(10);
+    run.Click(1024);
+    if (c.told.empty()) {
+      EXPECT_TRUE(run.Ended()) << typed;
+      EXPECT_TRUE(run.Boxes().empty()) << typed;
+      EXPECT_NE(run.Config().find("KeypressTimeOut 012C"), std::string::npos) << typed;
+      EXPECT_EQ(run.HintReadBack(), c.typed) << typed;
+      continue;
+    }
+    EXPECT_EQ(run.Boxes(), std::vector<std::string>{"Error: The settings were not saved: " + c.told}) << typed;
+    ASSERT_NE(run.Dialog(), nullptr) << typed << ": the dialog stays open";
+    EXPECT_EQ(run.Controls().at(1035).text, c.typed) << typed;
+    EXPECT_EQ(run.Config(), before) << typed;
+    run.Click(2);
+    EXPECT_TRUE(run.Ended()) << typed;
+  }
 }
 
 }  // namespace
