@@ -2,12 +2,19 @@
 
 #include "engine/hint.h"
 #include "engine/hotkeys.h"
+#include "engine/key_path.h"
 #include "layoutfiles/layout_error_box.h"
 #include "layoutfiles/layout_reader.h"
 #include "platform/wtext.h"
 
 namespace {
 constexpr int kUnloadSlotTicks = 20;  // the hint shows for a second before the engine ends
+
+// The core drops what was queued for the old layout and takes the presses that come from now on,
+// the one that came with its switch included, as keys of the new one.
+void TellCore(EngineState& engine) {
+  RunCoreStep(engine, CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = true});
+}
 }  // namespace
 
 // Only the first assigned slot after the current one is tried; a failure stops the search there,
@@ -24,20 +31,21 @@ bool NextLayout(EngineState& engine) {
 bool ActivateSlot(EngineState& engine, int slot) {
   const WChar* entry = engine.config->layoutFiles[slot];
   if (wtext::Equal(entry, kUnassignedSlot)) return false;
-  BeginNewLayout(engine.translator);
   ReleaseAllHotKeys(engine);
   engine.translator.unloading = 0;
   // The unload slot keeps the layout in force, and its index with it.
   if (wtext::Equal(entry, kUnloadSlot)) {
-    ShowHint(engine, u"Unloading...");
-    engine.unloadCountdown = kUnloadSlotTicks;
     engine.translator.unloading = 1;
+    TellCore(engine);
+    ShowHint(engine, u"Unloading...");
+    StartUnloadCountdown(engine.translator, kUnloadSlotTicks);
     engine.currentSlot = slot;
     return true;
   }
   if (wtext::Equal(entry, kDefaultLayoutSlot)) {
     InitDefaultLayout(*engine.layout);
     IndexLayout(engine.translator, *engine.layout, *engine.config);
+    TellCore(engine);
     ShowHint(engine, engine.config->defaultHint);
     RegisterAllHotKeys(engine);
     engine.currentSlot = slot;
@@ -48,6 +56,7 @@ bool ActivateSlot(EngineState& engine, int slot) {
   LayoutError error;
   const bool ok = ReadLayoutFile(entry, *engine.layout, error);
   IndexLayout(engine.translator, *engine.layout, *engine.config);
+  TellCore(engine);
   if (!ok) ShowLayoutError(error);
   RegisterAllHotKeys(engine);
   ShowHint(engine, engine.layout->hint);

@@ -23,7 +23,8 @@ using testing_support::SetKeySet;
 
 namespace {
 
-// Stands in for the device and the engine: answers the core's questions and writes down its effects.
+// Stands in for the device and the engine: answers the core's questions, writes down the effects
+// of each step and carries out a switch as the engine does, telling the core when it is done.
 struct Bench {
   uint32_t tick = 0;
   bool capsLock = false;
@@ -34,44 +35,62 @@ struct Bench {
   KeyLayout* layout = nullptr;
   const MapperConfig* config = nullptr;
   TranslatorState* state = nullptr;
+  const KeyInputs* inputs = nullptr;
+
+  Translator Core() {
+    return Translator{.state = state, .layout = layout, .config = config, .inputs = inputs, .context = this};
+  }
+  void Run(const CoreInput& input) {
+    StepResult result;
+    Step(Core(), input, tick, result);
+    for (int i = 0; i < result.count; ++i) CarryOut(result.effects[i]);
+  }
   void SwitchLayout() {
     effects += "switch ";
-    if (!nextLayout) return;
-    BeginNewLayout(*state);
+    if (!nextLayout) {
+      Run(CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = false});
+      return;
+    }
     std::memset(layout, 0, sizeof *layout);
     nextLayout(*layout);
     SetInternalFlags(*layout);
     IndexLayout(*state, *layout, *config);
+    Run(CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = true});
   }
   void Note(const char* what, unsigned value) {
     char text[16];
     std::snprintf(text, sizeof text, "%s%04X ", what, value);
     effects += text;
   }
+  // The duties of the tick and the activity report are left to their own tests.
+  void CarryOut(const Effect& e) {
+    switch (e.kind) {
+      case EffectKind::TypeCharacter: Note("c", e.value); break;
+      case EffectKind::SendKeystroke: Note("k", e.value); break;
+      case EffectKind::RunProgram: Note("x", e.value); break;
+      case EffectKind::PostAction: Note("o", e.value); break;
+      case EffectKind::ShowPreview: Note("p", e.value); break;
+      case EffectKind::SwitchLayout: SwitchLayout(); break;
+      case EffectKind::Quit: effects += "quit "; break;
+      case EffectKind::HideHint:
+      case EffectKind::RefreshSwitchKeys:
+      case EffectKind::ReportActivity: break;
+    }
+  }
 };
 
 Bench& B(void* context) { return *static_cast<Bench*>(context); }
 
 const KeyInputs kInputs = {
-    [](void* c) { return B(c).tick; },
-    [](void* c) { return B(c).capsLock; },
-    [](void* c) { return B(c).icq; },
-};
-const KeyOutputs kOutputs = {
-    [](void* c, WChar v) { B(c).Note("c", v); },
-    [](void* c, ScanWord w) { B(c).Note("k", w); },
-    [](void* c, uint16_t id) { B(c).Note("x", id); },
-    [](void* c, uint16_t action) { B(c).Note("o", action); },
-    [](void* c) { B(c).SwitchLayout(); },
-    [](void* c) { B(c).effects += "unload "; },
-    [](void* c, WChar v) { B(c).Note("p", v); },
+    .capsLockOn = [](void* c) { return B(c).capsLock; },
+    .foregroundIsIcq = [](void* c) { return B(c).icq; },
 };
 
 constexpr uint16_t kTick = 0xFFFF;    // not a notification: the 50 ms tick's duties
 constexpr uint16_t kSwitch = 0xFFFE;  // not a notification: another program asks for the next layout
 constexpr uint16_t kCapsOn = 0xFFFD;  // not a notification: the device's Caps Lock goes on
 
-struct Step {
+struct Moment {
   uint32_t at;
   uint16_t id;           // a HotKeyId, or kTick
   ScanWord pressed = 0;  // the combination the notification names, when it names one
@@ -80,7 +99,7 @@ struct Step {
 struct Case {
   const char* name;
   std::function<void(KeyLayout&, MapperConfig&, Bench&)> setUp;
-  std::vector<Step> steps;
+  std::vector<Moment> steps;
   std::string expected;
 };
 
@@ -98,35 +117,34 @@ std::string Play(const Case& c) {
   TranslatorState state;
   InitTranslatorState(state);
   IndexLayout(state, *layout, *config);
-  const Translator tr{&state, layout.get(), config.get(), &kInputs, &kOutputs, &bench};
   bench.layout = layout.get();
   bench.config = config.get();
   bench.state = &state;
-  for (const Step& s : c.steps) {
+  bench.inputs = &kInputs;
+  for (const Moment& s : c.steps) {
     bench.tick = s.at;
     if (s.id == kSwitch) {
       bench.SwitchLayout();
     } else if (s.id == kCapsOn) {
       bench.capsLock = true;
     } else if (s.id == kTick) {
-      AdvanceHoldSlot(tr);
-      DrainKeyEvents(tr);
+      bench.Run(CoreInput{.kind = InputKind::Tick, .id = 0, .pressed = 0, .changed = false});
     } else {
-      OnHotKey(tr, s.id, s.pressed);
+      bench.Run(CoreInput{.kind = InputKind::HotKey, .id = s.id, .pressed = s.pressed, .changed = false});
     }
   }
   return bench.effects;
 }
 
 // Ticks every 50 ms over [from, to].
-std::vector<Step> Ticks(uint32_t from, uint32_t to) {
-  std::vector<Step> out;
+std::vector<Moment> Ticks(uint32_t from, uint32_t to) {
+  std::vector<Moment> out;
   for (uint32_t t = from; t <= to; t += 50) out.push_back({t, kTick});
   return out;
 }
 
-std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-  std::vector<Step> out;
+std::vector<Moment> Join(std::initializer_list<std::vector<Moment>> parts) {
+  std::vector<Moment> out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
@@ -197,10 +215,10 @@ TEST(TranslationCore, TableOfCases) {
        {{0, accent}, {10, b}, {20, b}, {50, kTick}},
        "c00E1 c0062 "},
       {"the layout switch command", Lab, {{0, next}, {50, kTick}}, "switch "},
-      {"after the unload command the key table's presses come to nothing",
+      {"after the unload command the key table's presses come to nothing, and the third tick quits",
        Lab,
-       {{0, unload}, {50, kTick}, {60, shiftA}, {100, kTick}},
-       "unload "},
+       {{0, unload}, {50, kTick}, {60, shiftA}, {100, kTick}, {150, kTick}},
+       "quit "},
       {"a Win-coded press is held for a tick, then translated",
        Lab,
        {{0, win}, {50, kTick}, {100, kTick}, {150, kTick}},
