@@ -119,7 +119,7 @@ void RunCommand(Ctx& c, uint16_t code) {
   }
 }
 
-void TranslateOrdinaryKey(Ctx& c, const KeyEvent& event) {
+[[gnu::always_inline]] inline void TranslateOrdinaryKey(Ctx& c, const KeyEvent& event) {
   const Translator& tr = c.tr;
   const uint16_t id = event.hotKeyId;
   if (HotKeySlot(id) == kPassOnSlot) {
@@ -174,7 +174,7 @@ void ShowPreview(Ctx& c, const KeyDef& key) {
   if (k.kinds[level][column] == Char) Emit(c, EffectKind::ShowPreview, k.values[level][column]);
 }
 
-void Enqueue(Ctx& c, uint16_t id, ScanWord word) {
+[[gnu::always_inline]] inline void Enqueue(Ctx& c, uint16_t id, ScanWord word) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   if (t.queueCount >= kKeyQueueCapacity) return;
@@ -203,7 +203,7 @@ void Enqueue(Ctx& c, uint16_t id, ScanWord word) {
   if (key != nullptr) ShowPreview(c, *key);
 }
 
-bool TakeReadyEvent(Ctx& c, KeyEvent* event) {
+[[gnu::always_inline]] inline bool TakeReadyEvent(Ctx& c, KeyEvent* event) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   if (t.queueCount == 0) return false;
@@ -257,14 +257,19 @@ bool TranslateNextEvent(Ctx& c) {
 
 // Every ready press, first in first out, until a switch: what is queued behind it belongs to a
 // layout that is not there yet.
-void Drain(Ctx& c) {
+void DrainQueue(Ctx& c) {
   TranslatorState& t = *c.tr.state;
   while (!t.switchPending && t.queueCount > 0 && c.translated < c.room && TranslateNextEvent(c)) {
   }
 }
 
+// Most drains find the queue empty.
+inline void Drain(Ctx& c) {
+  if (c.tr.state->queueCount != 0) DrainQueue(c);
+}
+
 // The hold rule, then the queue.
-void Press(Ctx& c, uint16_t id, ScanWord word) {
+[[gnu::always_inline]] inline void Press(Ctx& c, uint16_t id, ScanWord word) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   const uint8_t e = KeyCode(Resolve(tr, id));
@@ -426,14 +431,15 @@ void StartTicks(TranslatorState& t, uint32_t now) {
   t.parked = 0;
 }
 
-void CatchUpTicks(TranslatorState& t, uint32_t now) {
+namespace {
+
+// The ticks due by `now` (before it, when `inclusive` is off) while the core was parked did nothing
+// but count. The refresh's own tick is the timer's.
+void CountSkippedTicks(TranslatorState& t, uint32_t now, bool inclusive) {
   if (!t.parked) return;
-  const int32_t late = static_cast<int32_t>(now - t.nextTickAt);
+  const int32_t late = static_cast<int32_t>(now - t.nextTickAt) + (inclusive ? 0 : -1);
   if (late < 0) return;
-  // The ticks due by now did nothing but count. One due this very moment would have come first:
-  // the device runs a waiting program's timer before it delivers what happens at the same time.
-  // The refresh's own tick is the timer's.
-  uint32_t ticks = static_cast<uint32_t>(late) / kTickPeriod + 1;
+  uint32_t ticks = late < static_cast<int32_t>(kTickPeriod) ? 1 : static_cast<uint32_t>(late) / kTickPeriod + 1;
   if (t.refreshCountdown >= 0 && ticks > static_cast<uint32_t>(t.refreshCountdown)) {
     ticks = static_cast<uint32_t>(t.refreshCountdown);
   }
@@ -442,22 +448,16 @@ void CatchUpTicks(TranslatorState& t, uint32_t now) {
   t.nextTickAt += ticks * kTickPeriod;
 }
 
-NextTick PlanNextTick(TranslatorState& t) {
-  // A countdown or a waiting press needs every tick; otherwise only the refresh's.
-  if (t.holdCountdown >= 0 || t.hintCountdown >= 0 || t.unloadCountdown >= 0 || t.queueCount > 0) {
-    t.parked = 0;
-    return {true, t.nextTickAt};
-  }
-  t.parked = 1;
-  if (t.refreshCountdown >= 0) {
-    return {true, t.nextTickAt + static_cast<uint32_t>(t.refreshCountdown) * kTickPeriod};
-  }
-  return {false, 0};
-}
+}  // namespace
+
+// One due this very moment would have come first: the device runs a waiting program's timer before
+// it delivers what happens at the same time.
+void CatchUpTicks(TranslatorState& t, uint32_t now) { CountSkippedTicks(t, now, true); }
 
 void Step(const Translator& tr, const CoreInput& input, uint32_t now, StepResult& out, int room) {
   out.count = 0;
-  CatchUpTicks(*tr.state, now);
+  // A tick is itself the one due now.
+  CountSkippedTicks(*tr.state, now, input.kind != InputKind::Tick);
   Ctx c{tr, now, out, room < 0 ? 0 : room, 0};
   switch (input.kind) {
     case InputKind::HotKey: OnHotKey(c, input.id, input.pressed); break;

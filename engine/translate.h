@@ -41,7 +41,6 @@ struct TranslatorState {
   uint8_t altOn;
   uint8_t winOn;
   int accentState;  // 0 none, 1..3: the output column before the ICQ offset
-  KeyEvent queue[kKeyQueueCapacity];
   uint16_t queueCount;
   uint16_t currentId;
   uint16_t currentPressIndex;
@@ -69,7 +68,8 @@ struct TranslatorState {
   uint32_t nextTickAt;
   uint32_t tickNumber;  // ticks since the start, those counted afterwards included
   uint8_t parked;
-  LayoutIndex index;  // of the layout and configuration in force; IndexLayout makes it
+  KeyEvent queue[kKeyQueueCapacity];  // after the fields every step reads, which share a cache line
+  LayoutIndex index;                  // of the layout and configuration in force; IndexLayout makes it
 };
 
 // What the core asks of the device, each when it needs it.
@@ -160,8 +160,17 @@ struct NextTick {
   uint32_t at;  // when the next Tick is wanted
 };
 // When the next Tick is wanted, asked again after the step's effects were carried out (they may
-// start or stop countdowns). Parks the core when only the refresh, or nothing, is due.
-NextTick PlanNextTick(TranslatorState& t);
+// start or stop countdowns). Parks the core when only the refresh, or nothing, is due: a countdown
+// or a waiting press needs every tick, otherwise only the refresh's.
+inline NextTick PlanNextTick(TranslatorState& t) {
+  if (t.holdCountdown >= 0 || t.hintCountdown >= 0 || t.unloadCountdown >= 0 || t.queueCount > 0) {
+    t.parked = 0;
+    return {true, t.nextTickAt};
+  }
+  t.parked = 1;
+  if (t.refreshCountdown >= 0) return {true, t.nextTickAt + static_cast<uint32_t>(t.refreshCountdown) * kTickPeriod};
+  return {false, 0};
+}
 // The countdowns the engine starts as it carries out effects or switches layouts.
 void StartHintCountdown(TranslatorState& t);
 void StartRefreshCountdown(TranslatorState& t);
