@@ -362,3 +362,113 @@ TEST(TranslationCore, PressLevelsAreThoseOfTheDefinitionTranslatedThrough) {
   };
   for (const Case& c : cases) EXPECT_EQ(Play(c), c.expected) << c.name;
 }
+
+namespace {
+
+// Steps of the core at given times with the countdowns a case starts; what it hands out and when
+// it asks for its next tick ("-" when nothing is due), for each step that hands something out and
+// for the last.
+struct DutyCase {
+  const char* name;
+  std::function<void(TranslatorState&)> start;
+  std::vector<std::pair<uint32_t, InputKind>> steps;
+  std::string expected;
+};
+
+// Ticks every 50 ms over [from, to].
+std::vector<std::pair<uint32_t, InputKind>> TickRun(uint32_t from, uint32_t to) {
+  std::vector<std::pair<uint32_t, InputKind>> out;
+  for (uint32_t t = from; t <= to; t += 50) out.emplace_back(t, InputKind::Tick);
+  return out;
+}
+
+std::string PlayDuties(const DutyCase& c) {
+  auto layout = std::make_unique<KeyLayout>();
+  auto config = std::make_unique<MapperConfig>();
+  testing_support::DefaultConfig(*config);
+  AddKey(*layout, 0x0041, {{C('a')}});
+  SetInternalFlags(*layout);
+  TranslatorState state;
+  InitTranslatorState(state);
+  IndexLayout(state, *layout, *config);
+  StartTicks(state, 0);
+  c.start(state);
+  PlanNextTick(state);  // as the engine arms its timer once the loop starts
+  Bench device;         // answers the questions: no Caps Lock, no ICQ window
+  const Translator tr{
+      .state = &state, .layout = layout.get(), .config = config.get(), .inputs = &kInputs, .context = &device};
+  std::string out;
+  for (size_t n = 0; n < c.steps.size(); ++n) {
+    const auto& [at, kind] = c.steps[n];
+    StepResult result;
+    Step(tr, CoreInput{.kind = kind, .id = MakeHotKeyId(0x0041, 0), .pressed = 0, .changed = true}, at, result);
+    if (result.count == 0 && n + 1 < c.steps.size()) continue;
+    out += std::to_string(at) + ":";
+    for (int i = 0; i < result.count; ++i) {
+      switch (result.effects[i].kind) {
+        case EffectKind::TypeCharacter: out += "c"; break;
+        case EffectKind::HideHint: out += "hide"; break;
+        case EffectKind::RefreshSwitchKeys: out += "refresh"; break;
+        case EffectKind::ReportActivity: out += "activity"; break;
+        case EffectKind::Quit: out += "quit"; break;
+        default: out += "?"; break;
+      }
+      out += ",";
+    }
+    out += result.due ? ">" + std::to_string(result.nextDue) + " " : ">- ";
+  }
+  return out;
+}
+
+}  // namespace
+
+// The tick's countdowns end on the tick they always ended on, and the core asks for every tick only
+// while one runs; otherwise for the refresh's tick alone, or for none.
+TEST(TranslationCore, CountdownsAndTheNextTickTheyAskFor) {
+  constexpr InputKind T = InputKind::Tick, H = InputKind::HotKey, S = InputKind::Switched;
+  const DutyCase cases[] = {
+      {"the hint hides on the 21st tick, then only the refresh is due",
+       [](TranslatorState& t) {
+         StartHintCountdown(t);
+         StartRefreshCountdown(t);
+       },
+       TickRun(50, 1050), "1050:hide,>10050 "},
+      {"the refresh comes 201 ticks after the keys were registered, and again 201 later",
+       [](TranslatorState& t) { StartRefreshCountdown(t); },
+       {{10050, T}, {20100, T}},
+       "10050:refresh,>20100 20100:refresh,>30150 "},
+      {"ticks skipped while parked still count down to the refresh",
+       [](TranslatorState& t) { StartRefreshCountdown(t); },
+       {{4000, H}, {10050, T}},
+       "4000:activity,c,>10050 10050:refresh,>20100 "},
+      {"a press at a tick's moment comes after that tick",
+       [](TranslatorState& t) { StartRefreshCountdown(t); },
+       {{5000, H}},
+       "5000:activity,c,>10050 "},
+      {"nothing counts and no key is registered: nothing is due",
+       [](TranslatorState&) {},
+       {{70, H}},
+       "70:activity,c,>- "},
+      {"the unload ends the engine on the third tick",
+       [](TranslatorState& t) { StartUnloadCountdown(t, 2); },
+       {{50, T}, {100, T}, {150, T}},
+       "150:quit,>- "},
+      {"activity: reported on a press once 100 ticks passed, counted while parked too",
+       [](TranslatorState& t) {
+         StartActivityWait(t, kActivityTicks);
+         StartRefreshCountdown(t);
+       },
+       {{4950, H}, {5000, H}, {6000, H}, {10050, T}, {11000, H}},
+       "4950:c,>10050 5000:activity,c,>10050 6000:c,>10050 10050:refresh,>20100 11000:activity,c,>20100 "},
+      {"a press after the refresh fell due leaves the refresh's tick to the timer, which keeps the grid",
+       [](TranslatorState& t) { StartRefreshCountdown(t); },
+       {{10060, H}, {10070, T}},
+       "10060:activity,c,>10050 10070:refresh,>20100 "},
+      {"a tick a period late starts the grid again from its moment",
+       [](TranslatorState& t) { StartHintCountdown(t); },
+       {{50, T}, {180, T}},
+       "180:>230 "},
+      {"a switch drops nothing it does not have and asks for nothing", [](TranslatorState&) {}, {{10, S}}, "10:>- "},
+  };
+  for (const DutyCase& c : cases) EXPECT_EQ(PlayDuties(c), c.expected) << c.name;
+}
