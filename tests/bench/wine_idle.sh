@@ -8,6 +8,8 @@
 #
 #   tests/bench/wine_idle.sh [--bin DIR] [SECONDS]
 #
+# WINE_IDLE_DEBUG=1 also lists the Wine processes with their threads and context switches.
+#
 # A report, not a timed test: no figure is judged. The exit code is non-zero only when the run
 # failed. DIR is the Windows tree's bin folder: $TARVIN_WIN32_BIN, or build/win32/bin.
 set -euo pipefail
