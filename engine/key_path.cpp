@@ -3,6 +3,7 @@
 #include "engine/activity.h"
 #include "engine/hint.h"
 #include "engine/hotkeys.h"
+#include "engine/key_inputs.h"
 #include "engine/output.h"
 #include "engine/switching.h"
 #include "platform/input.h"
@@ -10,24 +11,6 @@
 #include "platform/wtext.h"
 
 namespace {
-
-bool CapsLockOn(void*) { return plat::IsCapsLockOn(); }
-
-// ICQ windows get the second group of columns. The buffers start as dashes so that a failed
-// query cannot match.
-bool ForegroundIsIcq(void*) {
-  constexpr size_t kNameLength = 31;
-  WChar className[kNameLength] = u"----";
-  WChar title[kNameLength] = u"---";
-  plat::Window fg = plat::ForegroundWindow();
-  if (fg != nullptr) {
-    plat::GetWindowClassName(fg, className, kNameLength);
-    plat::GetWindowTitle(fg, title, kNameLength);
-  }
-  return wtext::StartsWith(className, u"Afx:") && wtext::StartsWith(title, u"ICQ");
-}
-
-constexpr KeyInputs kInputs = {.capsLockOn = CapsLockOn, .foregroundIsIcq = ForegroundIsIcq};
 
 // Room kept in the outbox for what a step hands out besides its translations.
 constexpr int kOutboxSpare = kMaxEffects - kStepRoom;
@@ -71,12 +54,16 @@ void CarryOut(EngineState& engine, const Effect& e) {
 
 }  // namespace
 
-Translator EngineTranslator(EngineState& engine) {
-  return Translator{.state = &engine.translator,
-                    .layout = engine.layout,
-                    .config = engine.config,
-                    .inputs = &kInputs,
-                    .context = &engine};
+void CarryOutWaiting(EngineState& engine) {
+  if (engine.carrying) return;
+  engine.carrying = true;
+  while (engine.outboxCount > 0) {
+    const Effect e = engine.outbox[engine.outboxHead];
+    engine.outboxHead = (engine.outboxHead + 1) % kOutboxCapacity;
+    --engine.outboxCount;
+    CarryOut(engine, e);
+  }
+  engine.carrying = false;
 }
 
 void RunCoreStep(EngineState& engine, const CoreInput& input) {
@@ -97,11 +84,6 @@ void RunCoreStep(EngineState& engine, const CoreInput& input) {
   }
   engine.carrying = true;
   for (int i = 0; i < result.count; ++i) CarryOut(engine, result.effects[i]);
-  while (engine.outboxCount > 0) {
-    const Effect e = engine.outbox[engine.outboxHead];
-    engine.outboxHead = (engine.outboxHead + 1) % kOutboxCapacity;
-    --engine.outboxCount;
-    CarryOut(engine, e);
-  }
   engine.carrying = false;
+  CarryOutWaiting(engine);
 }

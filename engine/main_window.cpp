@@ -95,11 +95,13 @@ intptr_t EngineWindowProc(void* context, plat::Window window, uint32_t message, 
     case MsgNextLayout:
       CatchUpTicks(engine->translator, plat::TickCount());
       NextLayout(*engine);
+      CarryOutWaiting(*engine);
       ArmEngineTimer(*engine);
       return 0;
     case MsgReloadConfig:
       CatchUpTicks(engine->translator, plat::TickCount());
       ReloadConfig(*engine);
+      CarryOutWaiting(*engine);
       ArmEngineTimer(*engine);
       return 0;
     case MsgReleaseKeys:
@@ -111,6 +113,7 @@ intptr_t EngineWindowProc(void* context, plat::Window window, uint32_t message, 
       if (lParam == plat::kWmLButtonDown) {
         CatchUpTicks(engine->translator, plat::TickCount());
         RunTrayChoice(*engine, ShowTrayMenu(*engine));
+        CarryOutWaiting(*engine);
         ArmEngineTimer(*engine);
       }
       break;

@@ -2,7 +2,7 @@
 
 #include "engine/hint.h"
 #include "engine/hotkeys.h"
-#include "engine/key_path.h"
+#include "engine/key_inputs.h"
 #include "layoutfiles/layout_error_box.h"
 #include "layoutfiles/layout_reader.h"
 #include "platform/wtext.h"
@@ -11,9 +11,17 @@ namespace {
 constexpr int kUnloadSlotTicks = 20;  // the hint shows for a second before the engine ends
 
 // The core drops what was queued for the old layout and takes the presses that come from now on,
-// the one that came with its switch included, as keys of the new one.
+// the one that came with its switch included, as keys of the new one. What that hands out waits in
+// the outbox until the switch is done.
 void TellCore(EngineState& engine) {
-  RunCoreStep(engine, CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = true});
+  StepResult result;
+  const int free = kOutboxCapacity - engine.outboxCount;
+  const int room = free > kMaxEffects - kStepRoom ? free - (kMaxEffects - kStepRoom) : 0;
+  Step(EngineTranslator(engine), CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = true},
+       plat::TickCount(), result, room);
+  for (int i = 0; i < result.count && engine.outboxCount < kOutboxCapacity; ++i) {
+    engine.outbox[(engine.outboxHead + engine.outboxCount++) % kOutboxCapacity] = result.effects[i];
+  }
 }
 }  // namespace
 
