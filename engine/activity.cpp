@@ -3,7 +3,6 @@
 #include "platform/input.h"
 
 namespace {
-constexpr int kActivityTicks = 100;  // five seconds of timer ticks
 const WChar* const kActivityEvents[] = {u"BackLightChangeEvent", u"UserActiveEvent", u"TouchEvent"};
 }  // namespace
 
@@ -12,15 +11,4 @@ void SignalUserActivity() {
   for (const WChar* name : kActivityEvents) {
     plat::SetNamedEvent(name);
   }
-}
-
-void ActivityStep(EngineState& engine) {
-  if (engine.activityCountdown <= 0) {
-    SignalUserActivity();
-    engine.activityCountdown = kActivityTicks;
-  }
-}
-
-void AdvanceActivityCountdown(EngineState& engine) {
-  if (engine.activityCountdown >= 0) --engine.activityCountdown;
 }

@@ -3,7 +3,5 @@
 
 #include "engine/engine_state.h"
 
+// The key core says when: at most once every 100 ticks, on a press.
 void SignalUserActivity();
-// The activity step of each hot key: at most one report every 100 ticks.
-void ActivityStep(EngineState& engine);
-void AdvanceActivityCountdown(EngineState& engine);

@@ -39,7 +39,7 @@ void Shutdown(EngineState& engine) {
 int EngineMain() {
   EngineState engine;
   InitEngineState(engine, nullptr, nullptr);
-  engine.activityCountdown = 100;
+  StartActivityWait(engine.translator, kActivityTicks);
 
   // A second start hands over to the running engine: it switches to its next layout.
   if (plat::Window running = plat::FindWindowByName(kEngineClass, kEngineTitle)) {
@@ -55,7 +55,6 @@ int EngineMain() {
   engine.layout = static_cast<KeyLayout*>(std::calloc(1, sizeof(KeyLayout)));
   if (engine.config == nullptr || engine.layout == nullptr) return kExitStartFailed;
   SetConfigDefaults(*engine.config);
-  engine.hintCountdown = -1;
   engine.hintX = -1;
   engine.hintY = -1;
   PlaceHint(engine);

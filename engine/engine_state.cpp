@@ -6,7 +6,5 @@ void InitEngineState(EngineState& engine, MapperConfig* config, KeyLayout* layou
   std::memset(&engine, 0, sizeof engine);
   engine.config = config;
   engine.layout = layout;
-  engine.unloadCountdown = -1;
   InitTranslatorState(engine.translator);
-  engine.activityCountdown = -1;
 }

@@ -10,6 +10,7 @@
 #include "platform/base.h"
 
 constexpr int kHintTextLength = 256;
+constexpr int kOutboxCapacity = 64;
 
 struct EngineState {
   plat::Window window;
@@ -18,19 +19,26 @@ struct EngineState {
   bool takeoverOpen;  // the take-from-any-owner hot key call was found
   int currentSlot;
   WChar hintText[kHintTextLength];
-  int unloadCountdown;
-  int hintCountdown;
   int hintX;
   int hintY;
-  plat::Icon lastTrayIcon;  // the icon last handed to the tray, or none
-  int refreshCountdown;
-  int activityCountdown;
-  TranslatorState translator;
+  plat::Icon lastTrayIcon;     // the icon last handed to the tray, or none
+  TranslatorState translator;  // the key core, with the countdowns of the tick
+  // While the effects of a step are carried out, a box or menu among them may deliver more hot
+  // keys and ticks. Their steps run at once; what they type or send waits here and comes after.
+  bool carrying;
+  Effect outbox[kOutboxCapacity];
+  int outboxHead;
+  int outboxCount;
+  // The platform's timer as the engine set it: when it fires next and its period.
+  bool timerArmed;
+  uint32_t timerDue;
+  uint32_t timerPeriod;
+  bool tickPosted;         // a tick due at once is on its way as a message
   ScanWord injectingWord;  // the keystroke being synthesized, 0 when none
   SplashWindow splash;     // the about window
 };
 
-// Everything zero, but the countdowns that start idle.
+// Everything zero, every countdown idle.
 void InitEngineState(EngineState& engine, MapperConfig* config, KeyLayout* layout);
 
 // The tray menu's commands and the tray icon's callback message, the engine's own.
@@ -40,4 +48,6 @@ constexpr uint32_t IdNextLayout = 3029;
 constexpr uint32_t IdSettings = 3032;
 constexpr uint32_t MsgTrayNotify = 3033;
 constexpr uintptr_t EngineTimer = 1234;
-constexpr uint32_t kEngineTimerPeriod = 50;
+constexpr uint32_t kEngineTimerPeriod = kTickPeriod;
+// The engine's message to itself for a tick due at once, behind whatever else is waiting.
+constexpr uint32_t MsgTickDue = 3035;

@@ -6,9 +6,8 @@
 #include "platform/wtext.h"
 
 namespace {
-constexpr int kHintTicks = 20;  // one second of timer ticks
-constexpr int kEdgeGap = 3;     // pixels between the popup and a screen edge
-constexpr int kPadding = 4;     // popup size beyond the measured text, border included
+constexpr int kEdgeGap = 3;  // pixels between the popup and a screen edge
+constexpr int kPadding = 4;  // popup size beyond the measured text, border included
 constexpr int kBold = 700;
 
 int PlaceOnAxis(int code, int size, int screen) {
@@ -55,7 +54,7 @@ void PlaceHint(EngineState& engine) {
 }
 
 void ShowHint(EngineState& engine, const WChar* text) {
-  engine.hintCountdown = kHintTicks;
+  StartHintCountdown(engine.translator);
   wtext::Copy(engine.hintText, kHintTextLength, text);
   PlaceHint(engine);
   if (engine.config->hintMode == 0) {
@@ -81,13 +80,8 @@ void PaintHint(EngineState& engine, plat::Window window) {
   plat::FinishPaint(window, surface);
 }
 
-void AdvanceHintCountdown(EngineState& engine) {
-  if (engine.hintCountdown > 0) {
-    --engine.hintCountdown;
-  } else if (engine.hintCountdown == 0) {
-    // Hidden whatever the mode: a popup still up when a reload switched to tray mode would
-    // otherwise stay on the screen for good. In tray mode the window is hidden already.
-    if (engine.window != nullptr) plat::SetWindowShown(engine.window, false);
-    engine.hintCountdown = -1;
-  }
+// Hidden whatever the mode: a popup still up when a reload switched to tray mode would otherwise
+// stay on the screen for good. In tray mode the window is hidden already.
+void HideHint(EngineState& engine) {
+  if (engine.window != nullptr) plat::SetWindowShown(engine.window, false);
 }

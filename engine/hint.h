@@ -9,8 +9,8 @@ void ShowHint(EngineState& engine, const WChar* text);
 void PlaceHint(EngineState& engine);
 // Paints the popup: the WM_PAINT of the engine's window.
 void PaintHint(EngineState& engine, plat::Window window);
-// Tick duty: the popup hides one second after it was shown.
-void AdvanceHintCountdown(EngineState& engine);
+// The popup's second is over.
+void HideHint(EngineState& engine);
 
 // The font of the popup, for measuring and painting alike.
 plat::Font CreateHintFont(const MapperConfig& config);

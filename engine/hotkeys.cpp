@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kRefreshTicks = 200;
 constexpr uintptr_t kSettingChangeHotKeys = 228;
 
 // Another owner of the combination (such as the shell's button bindings) is removed first.
@@ -44,14 +43,14 @@ void RegisterAllHotKeys(EngineState& engine) {
         return false;
       },
       &engine);
-  engine.refreshCountdown = kRefreshTicks;
+  StartRefreshCountdown(engine.translator);
   plat::BroadcastSettingChange(kSettingChangeHotKeys);
 }
 
 // Every registration of the visit, the key table's included even while the engine unloads, so
 // that nothing it ever registered stays behind.
 void ReleaseAllHotKeys(EngineState& engine) {
-  engine.refreshCountdown = -1;
+  StopRefreshCountdown(engine.translator);
   VisitHotKeys(
       *engine.layout, *engine.config, false,
       [](void* context, const HotKeyEntry& e) {
@@ -63,12 +62,7 @@ void ReleaseAllHotKeys(EngineState& engine) {
   plat::BroadcastSettingChange(kSettingChangeHotKeys);
 }
 
-void AdvanceSwitchKeyRefresh(EngineState& engine) {
-  if (engine.refreshCountdown > 0) {
-    --engine.refreshCountdown;
-  } else if (engine.refreshCountdown == 0) {
-    ReleaseKeySet(engine, kSwitchKeysBase, engine.config->switchKeys);
-    RegisterKeySet(engine, kSwitchKeysBase, engine.config->switchKeys);
-    engine.refreshCountdown = kRefreshTicks;
-  }
+void RefreshSwitchKeys(EngineState& engine) {
+  ReleaseKeySet(engine, kSwitchKeysBase, engine.config->switchKeys);
+  RegisterKeySet(engine, kSwitchKeysBase, engine.config->switchKeys);
 }

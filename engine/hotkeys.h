@@ -11,5 +11,6 @@ void ReleaseKeySet(EngineState& engine, uint8_t base, const ScanWord* words);
 // While the engine unloads the key table is not registered again; releasing always releases it.
 void RegisterAllHotKeys(EngineState& engine);
 void ReleaseAllHotKeys(EngineState& engine);
-// Tick duty: the switch keys are taken again every 10 s, in case another program grabbed them.
-void AdvanceSwitchKeyRefresh(EngineState& engine);
+// The switch keys are taken again every 10 s while keys are registered, in case another program
+// grabbed them; the core says when.
+void RefreshSwitchKeys(EngineState& engine);

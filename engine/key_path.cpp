@@ -1,6 +1,9 @@
 #include "engine/key_path.h"
 
+#include "engine/activity.h"
 #include "engine/hint.h"
+#include "engine/hotkeys.h"
+#include "engine/key_inputs.h"
 #include "engine/output.h"
 #include "engine/switching.h"
 #include "platform/input.h"
@@ -9,44 +12,78 @@
 
 namespace {
 
-EngineState& E(void* context) { return *static_cast<EngineState*>(context); }
+// Room kept in the outbox for what a step hands out besides its translations.
+constexpr int kOutboxSpare = kMaxEffects - kStepRoom;
 
-uint32_t Tick(void*) { return plat::TickCount(); }
-bool CapsLockOn(void*) { return plat::IsCapsLockOn(); }
-
-// ICQ windows get the second group of columns. The buffers start as dashes so that a failed
-// query cannot match.
-bool ForegroundIsIcq(void*) {
-  constexpr size_t kNameLength = 31;
-  WChar className[kNameLength] = u"----";
-  WChar title[kNameLength] = u"---";
-  plat::Window fg = plat::ForegroundWindow();
-  if (fg != nullptr) {
-    plat::GetWindowClassName(fg, className, kNameLength);
-    plat::GetWindowTitle(fg, title, kNameLength);
+// The duties of the tick and of each press happen when they fall due, even inside a box.
+bool IsDuty(EffectKind kind) {
+  switch (kind) {
+    case EffectKind::ShowPreview:
+    case EffectKind::HideHint:
+    case EffectKind::RefreshSwitchKeys:
+    case EffectKind::ReportActivity:
+    case EffectKind::Quit: return true;
+    default: return false;
   }
-  return wtext::StartsWith(className, u"Afx:") && wtext::StartsWith(title, u"ICQ");
 }
 
-void Type(void* context, WChar value) { TypeCharacter(E(context), value); }
-void Keystroke(void* context, ScanWord word) { SendKeystroke(E(context), word); }
-void Program(void* context, uint16_t execId) { RunExec(E(context), execId); }
-void Action(void*, uint16_t action) { PostToOrnitap(action); }
-void Switch(void* context) { NextLayout(E(context)); }
-
-// The engine ends on the third tick from now.
-void Unload(void* context) { E(context).unloadCountdown = 2; }
-
-void Preview(void* context, WChar value) {
-  const WChar text[2] = {value, 0};
-  ShowHint(E(context), text);
+void CarryOut(EngineState& engine, const Effect& e) {
+  switch (e.kind) {
+    case EffectKind::TypeCharacter: TypeCharacter(engine, e.value); break;
+    case EffectKind::SendKeystroke: SendKeystroke(engine, e.value); break;
+    case EffectKind::RunProgram: RunExec(engine, e.value); break;
+    case EffectKind::PostAction: PostToOrnitap(e.value); break;
+    case EffectKind::SwitchLayout:
+      NextLayout(engine);
+      // No slot to activate: the core goes on with the layout it has.
+      if (engine.translator.switchPending) {
+        RunCoreStep(engine, CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = false});
+      }
+      break;
+    case EffectKind::ShowPreview: {
+      const WChar text[2] = {static_cast<WChar>(e.value), 0};
+      ShowHint(engine, text);
+      break;
+    }
+    case EffectKind::HideHint: HideHint(engine); break;
+    case EffectKind::RefreshSwitchKeys: RefreshSwitchKeys(engine); break;
+    case EffectKind::ReportActivity: SignalUserActivity(); break;
+    case EffectKind::Quit: plat::PostQuit(e.value); break;
+  }
 }
-
-constexpr KeyInputs kInputs = {Tick, CapsLockOn, ForegroundIsIcq};
-constexpr KeyOutputs kOutputs = {Type, Keystroke, Program, Action, Switch, Unload, Preview};
 
 }  // namespace
 
-Translator EngineTranslator(EngineState& engine) {
-  return Translator{&engine.translator, engine.layout, engine.config, &kInputs, &kOutputs, &engine};
+void CarryOutWaiting(EngineState& engine) {
+  if (engine.carrying) return;
+  engine.carrying = true;
+  while (engine.outboxCount > 0) {
+    const Effect e = engine.outbox[engine.outboxHead];
+    engine.outboxHead = (engine.outboxHead + 1) % kOutboxCapacity;
+    --engine.outboxCount;
+    CarryOut(engine, e);
+  }
+  engine.carrying = false;
+}
+
+void RunCoreStep(EngineState& engine, const CoreInput& input) {
+  StepResult result;
+  const int free = kOutboxCapacity - engine.outboxCount;
+  const int room = engine.carrying ? (free > kOutboxSpare ? free - kOutboxSpare : 0) : kStepRoom;
+  Step(EngineTranslator(engine), input, plat::TickCount(), result, room);
+  if (engine.carrying) {
+    for (int i = 0; i < result.count; ++i) {
+      const Effect& e = result.effects[i];
+      if (IsDuty(e.kind)) {
+        CarryOut(engine, e);
+      } else if (engine.outboxCount < kOutboxCapacity) {
+        engine.outbox[(engine.outboxHead + engine.outboxCount++) % kOutboxCapacity] = e;
+      }
+    }
+    return;
+  }
+  engine.carrying = true;
+  for (int i = 0; i < result.count; ++i) CarryOut(engine, result.effects[i]);
+  engine.carrying = false;
+  CarryOutWaiting(engine);
 }

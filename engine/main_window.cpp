@@ -1,10 +1,10 @@
 #include "engine/main_window.h"
 
-#include "engine/activity.h"
 #include "engine/hint.h"
 #include "engine/hotkeys.h"
 #include "engine/key_path.h"
 #include "engine/switching.h"
+#include "engine/tick_timer.h"
 #include "engine/tray.h"
 #include "layoutfiles/config_file.h"
 #include "platform/windowing.h"
@@ -28,7 +28,7 @@ void ReleaseKeys(EngineState& engine) {
 void ReloadConfig(EngineState& engine) {
   RemoveTrayIcon(engine);
   ReadConfig(*engine.config);
-  ResetModifierStates(engine.translator);
+  RunCoreStep(engine, CoreInput{.kind = InputKind::Reload, .id = 0, .pressed = 0, .changed = false});
   IndexLayout(engine.translator, *engine.layout, *engine.config);
   engine.currentSlot = kLayoutSlots - 1;
   NextLayout(engine);
@@ -59,18 +59,8 @@ plat::Window CreateEngineWindow(EngineState& engine) {
 }
 
 void EngineTick(EngineState& engine) {
-  const Translator translator = EngineTranslator(engine);
-  AdvanceActivityCountdown(engine);
-  AdvanceHoldSlot(translator);
-  AdvanceHintCountdown(engine);
-  AdvanceSwitchKeyRefresh(engine);
-  if (engine.unloadCountdown > 0) {
-    --engine.unloadCountdown;
-  } else if (engine.unloadCountdown == 0) {
-    engine.unloadCountdown = -1;
-    plat::PostQuit(kExitUnloaded);
-  }
-  DrainKeyEvents(translator);
+  RunCoreStep(engine, CoreInput{.kind = InputKind::Tick, .id = 0, .pressed = 0, .changed = false});
+  ArmEngineTimer(engine);
 }
 
 intptr_t EngineWindowProc(void* context, plat::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -81,18 +71,51 @@ intptr_t EngineWindowProc(void* context, plat::Window window, uint32_t message, 
     case plat::kWmPaint: PaintHint(*engine, window); break;
     case plat::kWmTimer:
       if (wParam != EngineTimer) break;
+      NoteTimerFired(*engine, plat::TickCount());
       EngineTick(*engine);
       return 0;
-    case plat::kWmHotKey:
-      ActivityStep(*engine);
-      OnHotKey(EngineTranslator(*engine), static_cast<uint16_t>(wParam & 0xFFFF),
-               ScanWordOfHotKey(static_cast<uint32_t>(lParam & 0xFFFF), static_cast<uint8_t>((lParam >> 16) & 0xFF)));
+    case MsgTickDue:
+      engine->tickPosted = false;
+      EngineTick(*engine);
       return 0;
-    case MsgNextLayout: NextLayout(*engine); return 0;
-    case MsgReloadConfig: ReloadConfig(*engine); return 0;
-    case MsgReleaseKeys: ReleaseKeys(*engine); return 0;
+    case plat::kWmHotKey: {
+      const ScanWord pressed =
+          ScanWordOfHotKey(static_cast<uint32_t>(lParam & 0xFFFF), static_cast<uint8_t>((lParam >> 16) & 0xFF));
+      RunCoreStep(*engine, CoreInput{.kind = InputKind::HotKey,
+                                     .id = static_cast<uint16_t>(wParam & 0xFFFF),
+                                     .pressed = pressed,
+                                     .changed = false});
+      ArmEngineTimer(*engine);
+      return 0;
+    }
+    default: break;
+  }
+  // What follows changes countdowns the ticks count, so the ticks skipped so far are counted first.
+  switch (message) {
+    case MsgNextLayout:
+      CatchUpTicks(engine->translator, plat::TickCount());
+      NextLayout(*engine);
+      CarryOutWaiting(*engine);
+      ArmEngineTimer(*engine);
+      return 0;
+    case MsgReloadConfig:
+      CatchUpTicks(engine->translator, plat::TickCount());
+      ReloadConfig(*engine);
+      CarryOutWaiting(*engine);
+      ArmEngineTimer(*engine);
+      return 0;
+    case MsgReleaseKeys:
+      CatchUpTicks(engine->translator, plat::TickCount());
+      ReleaseKeys(*engine);
+      ArmEngineTimer(*engine);
+      return 0;
     case MsgTrayNotify:
-      if (lParam == plat::kWmLButtonDown) RunTrayChoice(*engine, ShowTrayMenu(*engine));
+      if (lParam == plat::kWmLButtonDown) {
+        CatchUpTicks(engine->translator, plat::TickCount());
+        RunTrayChoice(*engine, ShowTrayMenu(*engine));
+        CarryOutWaiting(*engine);
+        ArmEngineTimer(*engine);
+      }
       break;
     default: break;
   }
@@ -100,7 +123,8 @@ intptr_t EngineWindowProc(void* context, plat::Window window, uint32_t message, 
 }
 
 int RunEngineLoop(EngineState& engine) {
-  plat::StartTimer(engine.window, EngineTimer, kEngineTimerPeriod);
+  StartTicks(engine.translator, plat::TickCount());
+  ArmEngineTimer(engine);
   plat::Message message;
   while (plat::NextMessage(&message)) {
     plat::DeliverMessage(message);

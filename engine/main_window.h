@@ -1,4 +1,4 @@
-// The engine's one window: hot key notifications, the 50 ms tick, the private messages.
+// The engine's one window: hot key notifications, the tick, the private messages.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@ bool RegisterEngineClass();
 // The window carries the engine's state: its procedure finds it there with every message.
 plat::Window CreateEngineWindow(EngineState& engine);
 intptr_t EngineWindowProc(void* context, plat::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// A tick of the engine's timer: the core's step, then the timer set for the next.
 void EngineTick(EngineState& engine);
-// Starts the timer and runs the message loop; returns the quit message's exit code.
+// Starts the ticks and runs the message loop; returns the quit message's exit code.
 int RunEngineLoop(EngineState& engine);

@@ -2,12 +2,27 @@
 
 #include "engine/hint.h"
 #include "engine/hotkeys.h"
+#include "engine/key_inputs.h"
 #include "layoutfiles/layout_error_box.h"
 #include "layoutfiles/layout_reader.h"
 #include "platform/wtext.h"
 
 namespace {
 constexpr int kUnloadSlotTicks = 20;  // the hint shows for a second before the engine ends
+
+// The core drops what was queued for the old layout and takes the presses that come from now on,
+// the one that came with its switch included, as keys of the new one. What that hands out waits in
+// the outbox until the switch is done.
+void TellCore(EngineState& engine) {
+  StepResult result;
+  const int free = kOutboxCapacity - engine.outboxCount;
+  const int room = free > kMaxEffects - kStepRoom ? free - (kMaxEffects - kStepRoom) : 0;
+  Step(EngineTranslator(engine), CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = true},
+       plat::TickCount(), result, room);
+  for (int i = 0; i < result.count && engine.outboxCount < kOutboxCapacity; ++i) {
+    engine.outbox[(engine.outboxHead + engine.outboxCount++) % kOutboxCapacity] = result.effects[i];
+  }
+}
 }  // namespace
 
 // Only the first assigned slot after the current one is tried; a failure stops the search there,
@@ -24,20 +39,21 @@ bool NextLayout(EngineState& engine) {
 bool ActivateSlot(EngineState& engine, int slot) {
   const WChar* entry = engine.config->layoutFiles[slot];
   if (wtext::Equal(entry, kUnassignedSlot)) return false;
-  BeginNewLayout(engine.translator);
   ReleaseAllHotKeys(engine);
   engine.translator.unloading = 0;
   // The unload slot keeps the layout in force, and its index with it.
   if (wtext::Equal(entry, kUnloadSlot)) {
-    ShowHint(engine, u"Unloading...");
-    engine.unloadCountdown = kUnloadSlotTicks;
     engine.translator.unloading = 1;
+    TellCore(engine);
+    ShowHint(engine, u"Unloading...");
+    StartUnloadCountdown(engine.translator, kUnloadSlotTicks);
     engine.currentSlot = slot;
     return true;
   }
   if (wtext::Equal(entry, kDefaultLayoutSlot)) {
     InitDefaultLayout(*engine.layout);
     IndexLayout(engine.translator, *engine.layout, *engine.config);
+    TellCore(engine);
     ShowHint(engine, engine.config->defaultHint);
     RegisterAllHotKeys(engine);
     engine.currentSlot = slot;
@@ -48,6 +64,7 @@ bool ActivateSlot(EngineState& engine, int slot) {
   LayoutError error;
   const bool ok = ReadLayoutFile(entry, *engine.layout, error);
   IndexLayout(engine.translator, *engine.layout, *engine.config);
+  TellCore(engine);
   if (!ok) ShowLayoutError(error);
   RegisterAllHotKeys(engine);
   ShowHint(engine, engine.layout->hint);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/messages.h"
 #include "layoutfiles/hotkey_ids.h"
 #include "layoutfiles/key_roles.h"
 
@@ -17,8 +18,6 @@ bool IsArrow(uint8_t code) { return code >= kLeft && code <= kDown; }
 uint8_t TranslatorState::*const kRoleState[kModifierRoleCount] = {&TranslatorState::shiftOn,
                                                                   &TranslatorState::capsLockOn, &TranslatorState::winOn,
                                                                   &TranslatorState::ctrlOn, &TranslatorState::altOn};
-
-uint32_t Now(const Translator& tr) { return tr.inputs->tick(tr.context); }
 
 // While the engine unloads the key table stands for nothing, which the index does not describe.
 ScanWord Resolve(const Translator& tr, uint16_t id) {
@@ -73,37 +72,58 @@ void ToggleAccent(const Translator& tr) {
 
 void SetAccentLevel(TranslatorState& t, int level) { t.accentState = t.accentState == level ? 0 : level; }
 
+// One step's work: the translator, the time, where the effects go and how many presses may still
+// be translated.
+struct Ctx {
+  const Translator& tr;
+  uint32_t now;
+  StepResult& out;
+  int room;
+  int translated;
+};
+
+// The room is sized for the most one step can hand out; a full list refuses rather than overrun.
+void Emit(Ctx& c, EffectKind kind, uint16_t value = 0) {
+  if (c.out.count < kMaxEffects) c.out.effects[c.out.count++] = Effect{kind, value};
+}
+
+void HandOutSwitch(Ctx& c) {
+  Emit(c, EffectKind::SwitchLayout);
+  c.tr.state->switchPending = 1;
+}
+
 // The built-in commands change only their own state, so an accent or modifier command followed by
 // a character applies to that character.
-void RunCommand(const Translator& tr, uint16_t code) {
-  TranslatorState& t = *tr.state;
+void RunCommand(Ctx& c, uint16_t code) {
+  TranslatorState& t = *c.tr.state;
   const CommandInfo command = DescribeCommand(code);
   switch (command.kind) {
     case CommandKind::Exec:
-      tr.outputs->runProgram(tr.context, code);
+      Emit(c, EffectKind::RunProgram, code);
       ClearOneShotStates(t);
       break;
     case CommandKind::Ornitap:
-      tr.outputs->postAction(tr.context, OrnitapAction(code));
+      Emit(c, EffectKind::PostAction, OrnitapAction(code));
       ClearOneShotStates(t);
       break;
     case CommandKind::ToggleModifier: ToggleModifier(t, command.role); break;
     case CommandKind::AccentOff: t.accentState = 0; break;
     case CommandKind::ToggleAccent: SetAccentLevel(t, command.level); break;
     case CommandKind::CycleAccent: t.accentState = t.accentState >= 3 ? 0 : t.accentState + 1; break;
-    case CommandKind::NextLayout: tr.outputs->switchLayout(tr.context); break;
+    case CommandKind::NextLayout: HandOutSwitch(c); break;
     case CommandKind::Unload:
       t.unloading = 1;
-      tr.outputs->unload(tr.context);
+      t.unloadCountdown = kUnloadCommandTicks;
       break;
     case CommandKind::None: break;
   }
 }
 
-void TranslateOrdinaryKey(const Translator& tr, const KeyEvent& event) {
+[[gnu::always_inline]] inline void TranslateOrdinaryKey(Ctx& c, const KeyEvent& event) {
+  const Translator& tr = c.tr;
   const uint16_t id = event.hotKeyId;
   if (HotKeySlot(id) == kPassOnSlot) {
-    tr.outputs->sendKeystroke(tr.context, event.word);
+    Emit(c, EffectKind::SendKeystroke, event.word);
     return;
   }
   const KeyDefMatch match = FindKeyDef(tr, id);
@@ -111,7 +131,7 @@ void TranslateOrdinaryKey(const Translator& tr, const KeyEvent& event) {
     // Put the press back as it came. A slot that resolves to no key (the key table is off while
     // the engine unloads) has no key code to send.
     if (KeyCode(match.word) != 0) {
-      tr.outputs->sendKeystroke(tr.context, static_cast<ScanWord>(KeyCode(match.word) | (id & 0xFF00)));
+      Emit(c, EffectKind::SendKeystroke, static_cast<ScanWord>(KeyCode(match.word) | (id & 0xFF00)));
     }
     return;
   }
@@ -126,21 +146,22 @@ void TranslateOrdinaryKey(const Translator& tr, const KeyEvent& event) {
   const uint16_t value = key.values[level][column];
   switch (kind) {
     case Char:
-      tr.outputs->typeCharacter(tr.context, value);
+      Emit(c, EffectKind::TypeCharacter, value);
       ClearOneShotStates(*tr.state);
       break;
     case Keystroke:
-      tr.outputs->sendKeystroke(tr.context, value);
+      Emit(c, EffectKind::SendKeystroke, value);
       ClearOneShotStates(*tr.state);
       break;
-    case Command: RunCommand(tr, value); break;
+    case Command: RunCommand(c, value); break;
     default: break;
   }
 }
 
 // The preview shows what the waiting event would type now: its own first press looked up with
 // the states of now, at the level it has counted.
-void ShowPreview(const Translator& tr, const KeyDef& key) {
+void ShowPreview(Ctx& c, const KeyDef& key) {
+  const Translator& tr = c.tr;
   if (tr.config->hintMode != 0 || key.pressLevels < 2) return;
   const TranslatorState& t = *tr.state;
   const KeyEvent& last = t.queue[t.queueCount - 1];
@@ -150,9 +171,219 @@ void ShowPreview(const Translator& tr, const KeyDef& key) {
   const KeyDef& k = tr.layout->keys[match.index];
   const int level = LevelOf(k, last.pressIndex);
   const int column = t.accentState;
-  if (k.kinds[level][column] == Char) {
-    tr.outputs->showPreview(tr.context, static_cast<WChar>(k.values[level][column]));
+  if (k.kinds[level][column] == Char) Emit(c, EffectKind::ShowPreview, k.values[level][column]);
+}
+
+[[gnu::always_inline]] inline void Enqueue(Ctx& c, uint16_t id, ScanWord word) {
+  const Translator& tr = c.tr;
+  TranslatorState& t = *tr.state;
+  if (t.queueCount >= kKeyQueueCapacity) return;
+  const uint32_t now = c.now;
+  const KeyDef* key = SlotKeyDef(tr, id);
+  bool merged = false;
+  if (t.queueCount > 0) {
+    KeyEvent& last = t.queue[t.queueCount - 1];
+    const bool sameKey = last.hotKeyId == id || KeyCode(Resolve(tr, last.hotKeyId)) == KeyCode(Resolve(tr, id));
+    if (sameKey && key != nullptr && key->pressLevels != 0 &&
+        now - last.tick < MultiPressTimeout(*tr.layout, *tr.config)) {
+      // The count wraps at the levels of the definition the event will be translated through:
+      // the one its first press finds with the states of now, which need not be its slot's own
+      // (Caps Lock or the engine's Shift may pick the shifted definition).
+      const KeyDefMatch target = FindKeyDef(tr, last.hotKeyId);
+      const KeyDef* own = SlotKeyDef(tr, last.hotKeyId);
+      const KeyDef& counted = target.index >= 0 ? tr.layout->keys[target.index] : own != nullptr ? *own : *key;
+      const uint16_t levels = counted.pressLevels;
+      ++last.pressIndex;
+      if (last.pressIndex >= levels) last.pressIndex = 0;
+      last.tick = now;
+      merged = true;
+    }
   }
+  if (!merged) t.queue[t.queueCount++] = KeyEvent{id, 0, now, word};
+  if (key != nullptr) ShowPreview(c, *key);
+}
+
+[[gnu::always_inline]] inline bool TakeReadyEvent(Ctx& c, KeyEvent* event) {
+  const Translator& tr = c.tr;
+  TranslatorState& t = *tr.state;
+  if (t.queueCount == 0) return false;
+  const KeyEvent& head = t.queue[0];
+  const KeyDef* key = SlotKeyDef(tr, head.hotKeyId);
+  if (key != nullptr && key->pressLevels > 1 && c.now - head.tick < MultiPressTimeout(*tr.layout, *tr.config)) {
+    return false;  // strictly first in, first out: everything behind waits too
+  }
+  *event = head;
+  for (int i = 1; i < t.queueCount; ++i) t.queue[i - 1] = t.queue[i];
+  --t.queueCount;
+  t.currentId = event->hotKeyId;
+  t.currentPressIndex = event->pressIndex;
+  return true;
+}
+
+bool TranslateNextEvent(Ctx& c) {
+  KeyEvent event;
+  if (!TakeReadyEvent(c, &event)) return false;
+  ++c.translated;
+  const Translator& tr = c.tr;
+  const uint16_t n = event.hotKeyId;
+  const KeyLayout& layout = *tr.layout;
+  TranslatorState& t = *tr.state;
+  // The key table's slots are no role's: an ordinary key goes straight to its translation.
+  if (!t.index.roleSlot[HotKeySlot(n)]) {
+    TranslateOrdinaryKey(c, event);
+    return true;
+  }
+  if (MatchesKeySet(n, kSwitchKeysBase, tr.config->switchKeys)) {
+    HandOutSwitch(c);
+    return true;
+  }
+  for (const ModifierRoleInfo& r : kModifierRoles) {
+    if (!MatchesKeySet(n, r.slotBase, layout.*r.keys)) continue;
+    ToggleModifier(t, r.role);
+    return true;
+  }
+  for (const AccentRoleInfo& r : kAccentRoles) {
+    if (!MatchesKeySet(n, r.slotBase, layout.*r.keys)) continue;
+    if (r.level == 1) {
+      ToggleAccent(tr);
+    } else {
+      SetAccentLevel(t, r.level);
+    }
+    return true;
+  }
+  TranslateOrdinaryKey(c, event);
+  return true;
+}
+
+// Every ready press, first in first out, until a switch: what is queued behind it belongs to a
+// layout that is not there yet.
+void DrainQueue(Ctx& c) {
+  TranslatorState& t = *c.tr.state;
+  while (!t.switchPending && t.queueCount > 0 && c.translated < c.room && TranslateNextEvent(c)) {
+  }
+}
+
+// Most drains find the queue empty.
+inline void Drain(Ctx& c) {
+  if (c.tr.state->queueCount != 0) DrainQueue(c);
+}
+
+// The hold rule, then the queue.
+[[gnu::always_inline]] inline void Press(Ctx& c, uint16_t id, ScanWord word) {
+  const Translator& tr = c.tr;
+  TranslatorState& t = *tr.state;
+  const uint8_t e = KeyCode(Resolve(tr, id));
+  const uint16_t h = tr.layout->hardware;
+  const bool quirky = h == Wizard || h == Hermes;
+  const uint8_t f = KeyCode(t.heldWord);
+  const bool indicator =
+      (h == Wizard && e == kIndicator84) || (h == Hermes && (e == kIndicator84 || e == kIndicator83));
+  if (indicator && t.holdCountdown >= 0 && IsArrow(f)) {
+    // The held arrow came from the joystick or wheel: it bypasses the layout.
+    t.holdCountdown = -1;
+    Emit(c, EffectKind::SendKeystroke, f);
+    return;
+  }
+  if ((quirky && IsArrow(e)) || e == kLWin || e == kRWin) {
+    t.heldId = id;
+    t.heldWord = word;
+    t.holdCountdown = 1;
+    return;
+  }
+  t.holdCountdown = -1;
+  Enqueue(c, id, word);
+  Drain(c);
+}
+
+void OnHotKey(Ctx& c, uint16_t id, ScanWord pressed) {
+  const Translator& tr = c.tr;
+  TranslatorState& t = *tr.state;
+  if (t.tickNumber - t.activityFrom >= static_cast<uint32_t>(t.activityWait)) {
+    Emit(c, EffectKind::ReportActivity);
+    StartActivityWait(t, kActivityTicks);
+  }
+  ScanWord word = Pressed(tr, id);
+  // A notification that was on its way when the layout changed names a combination the id no
+  // longer stands for: it is the same combination in the layout active now. While the engine
+  // unloads the key table stands for nothing, so nothing is looked up again.
+  if (pressed != 0 && word != pressed && !t.unloading) {
+    word = pressed;
+    id = IdInLayoutNow(tr, word);
+  }
+  const bool pendingBefore = t.switchPending != 0;
+  Drain(c);
+  if (t.switchPending && !pendingBefore) {
+    // Pressed after the switch key, it is a key of the layout the switch brings.
+    t.stashed = 1;
+    t.stashedId = id;
+    t.stashedPressed = word;
+    return;
+  }
+  Press(c, id, word);
+}
+
+void OnTick(Ctx& c) {
+  const Translator& tr = c.tr;
+  TranslatorState& t = *tr.state;
+  ++t.tickNumber;
+  t.nextTickAt += kTickPeriod;
+  // A tick that came a period or more late starts the grid again from now, as the timer does.
+  if (static_cast<int32_t>(t.nextTickAt - c.now) <= 0) t.nextTickAt = c.now + kTickPeriod;
+  if (t.holdCountdown > 0) {
+    --t.holdCountdown;
+  } else if (t.holdCountdown == 0) {
+    t.holdCountdown = -1;
+    Enqueue(c, t.heldId, t.heldWord);
+  }
+  if (t.hintCountdown > 0) {
+    --t.hintCountdown;
+  } else if (t.hintCountdown == 0) {
+    t.hintCountdown = -1;
+    Emit(c, EffectKind::HideHint);
+  }
+  if (t.refreshCountdown > 0) {
+    --t.refreshCountdown;
+  } else if (t.refreshCountdown == 0) {
+    t.refreshCountdown = kRefreshTicks;
+    Emit(c, EffectKind::RefreshSwitchKeys);
+  }
+  if (t.unloadCountdown > 0) {
+    --t.unloadCountdown;
+  } else if (t.unloadCountdown == 0) {
+    t.unloadCountdown = -1;
+    Emit(c, EffectKind::Quit, kExitUnloaded);
+  }
+  Drain(c);
+}
+
+void OnSwitched(Ctx& c, bool changed) {
+  const Translator& tr = c.tr;
+  TranslatorState& t = *tr.state;
+  t.switchPending = 0;
+  if (changed) {
+    // The presses queued belong to the old layout; a held one is the same combination in the new.
+    t.queueCount = 0;
+    ResetModifierStates(t);
+    if (t.holdCountdown >= 0) {
+      if (t.heldWord == 0) {
+        t.holdCountdown = -1;
+      } else {
+        t.heldId = IdInLayoutNow(tr, t.heldWord);
+      }
+    }
+  }
+  if (t.stashed) {
+    t.stashed = 0;
+    uint16_t id = t.stashedId;
+    const ScanWord word = t.stashedPressed;
+    if (changed) {
+      if (word == 0) return;  // it named nothing in the old layout
+      id = IdInLayoutNow(tr, word);
+    }
+    Press(c, id, word);
+    return;
+  }
+  Drain(c);
 }
 
 }  // namespace
@@ -160,6 +391,9 @@ void ShowPreview(const Translator& tr, const KeyDef& key) {
 void InitTranslatorState(TranslatorState& t) {
   std::memset(&t, 0, sizeof t);
   t.holdCountdown = -1;
+  t.hintCountdown = -1;
+  t.refreshCountdown = -1;
+  t.unloadCountdown = -1;
 }
 
 void IndexLayout(TranslatorState& t, const KeyLayout& layout, const MapperConfig& config) {
@@ -183,10 +417,57 @@ void ResetModifierStates(TranslatorState& t) {
   t.capsLockOn = 0;
 }
 
-void BeginNewLayout(TranslatorState& t) {
-  t.queueCount = 0;
-  ResetModifierStates(t);
-  ++t.layoutGeneration;
+void StartHintCountdown(TranslatorState& t) { t.hintCountdown = kHintTicks; }
+void StartRefreshCountdown(TranslatorState& t) { t.refreshCountdown = kRefreshTicks; }
+void StopRefreshCountdown(TranslatorState& t) { t.refreshCountdown = -1; }
+void StartUnloadCountdown(TranslatorState& t, int ticks) { t.unloadCountdown = ticks; }
+void StartActivityWait(TranslatorState& t, int ticks) {
+  t.activityFrom = t.tickNumber;
+  t.activityWait = ticks;
+}
+
+void StartTicks(TranslatorState& t, uint32_t now) {
+  t.nextTickAt = now + kTickPeriod;
+  t.parked = 0;
+}
+
+namespace {
+
+// The ticks due by `now` (before it, when `inclusive` is off) while the core was parked did nothing
+// but count. The refresh's own tick is the timer's.
+void CountSkippedTicks(TranslatorState& t, uint32_t now, bool inclusive) {
+  if (!t.parked) return;
+  const int32_t late = static_cast<int32_t>(now - t.nextTickAt) + (inclusive ? 0 : -1);
+  if (late < 0) return;
+  uint32_t ticks = late < static_cast<int32_t>(kTickPeriod) ? 1 : static_cast<uint32_t>(late) / kTickPeriod + 1;
+  if (t.refreshCountdown >= 0 && ticks > static_cast<uint32_t>(t.refreshCountdown)) {
+    ticks = static_cast<uint32_t>(t.refreshCountdown);
+  }
+  if (t.refreshCountdown > 0) t.refreshCountdown -= static_cast<int>(ticks);
+  t.tickNumber += ticks;
+  t.nextTickAt += ticks * kTickPeriod;
+}
+
+}  // namespace
+
+// One due this very moment would have come first: the device runs a waiting program's timer before
+// it delivers what happens at the same time.
+void CatchUpTicks(TranslatorState& t, uint32_t now) { CountSkippedTicks(t, now, true); }
+
+void Step(const Translator& tr, const CoreInput& input, uint32_t now, StepResult& out, int room) {
+  out.count = 0;
+  // A tick is itself the one due now.
+  CountSkippedTicks(*tr.state, now, input.kind != InputKind::Tick);
+  Ctx c{tr, now, out, room < 0 ? 0 : room, 0};
+  switch (input.kind) {
+    case InputKind::HotKey: OnHotKey(c, input.id, input.pressed); break;
+    case InputKind::Tick: OnTick(c); break;
+    case InputKind::Switched: OnSwitched(c, input.changed); break;
+    case InputKind::Reload: ResetModifierStates(*tr.state); break;
+  }
+  const NextTick next = PlanNextTick(*tr.state);
+  out.due = next.due;
+  out.nextDue = next.at;
 }
 
 KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id) {
@@ -216,147 +497,4 @@ KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id) {
   }
   // While the engine unloads no key is looked up: the press comes to nothing or passes on.
   return {w, t.unloading ? -1 : IndexedKey(t.index, w)};
-}
-
-void OnHotKey(const Translator& tr, uint16_t id) { OnHotKey(tr, id, 0); }
-
-void OnHotKey(const Translator& tr, uint16_t id, ScanWord pressed) {
-  TranslatorState& t = *tr.state;
-  // The id belongs to the layout active as it arrives; the drain may switch to another one.
-  const uint16_t generation = t.layoutGeneration;
-  ScanWord word = Pressed(tr, id);
-  // While the engine unloads the key table stands for nothing, so nothing is looked up again.
-  if (pressed != 0 && word != pressed && !t.unloading) {
-    word = pressed;
-    id = IdInLayoutNow(tr, word);
-  }
-  const uint8_t e = KeyCode(Resolve(tr, id));
-  DrainKeyEvents(tr);
-  const uint16_t h = tr.layout->hardware;
-  const bool quirky = h == Wizard || h == Hermes;
-  const uint8_t f = KeyCode(t.heldWord);
-  const bool indicator =
-      (h == Wizard && e == kIndicator84) || (h == Hermes && (e == kIndicator84 || e == kIndicator83));
-  if (indicator && t.holdCountdown >= 0 && IsArrow(f)) {
-    // The held arrow came from the joystick or wheel: it bypasses the layout.
-    t.holdCountdown = -1;
-    tr.outputs->sendKeystroke(tr.context, f);
-    return;
-  }
-  if ((quirky && IsArrow(e)) || e == kLWin || e == kRWin) {
-    t.heldId = id;
-    t.heldWord = word;
-    t.heldGeneration = generation;
-    t.holdCountdown = 1;
-    return;
-  }
-  t.holdCountdown = -1;
-  EnqueuePress(tr, id, word, generation);
-  DrainKeyEvents(tr);
-}
-
-void AdvanceHoldSlot(const Translator& tr) {
-  TranslatorState& t = *tr.state;
-  if (t.holdCountdown > 0) {
-    --t.holdCountdown;
-  } else if (t.holdCountdown == 0) {
-    EnqueuePress(tr, t.heldId, t.heldWord, t.heldGeneration);
-    t.holdCountdown = -1;
-  }
-}
-
-void EnqueueKeyEvent(const Translator& tr, uint16_t id) {
-  EnqueuePress(tr, id, Pressed(tr, id), tr.state->layoutGeneration);
-}
-
-void EnqueuePress(const Translator& tr, uint16_t id, ScanWord word, uint16_t generation) {
-  TranslatorState& t = *tr.state;
-  if (t.queueCount >= kKeyQueueCapacity) return;
-  if (generation != t.layoutGeneration) {
-    // Registered by a layout that is gone: the same combination in the layout active now, or
-    // passed on as any key this layout does not catch.
-    if (word == 0) return;
-    id = IdInLayoutNow(tr, word);
-  }
-  const uint32_t now = Now(tr);
-  const KeyDef* key = SlotKeyDef(tr, id);
-  bool merged = false;
-  if (t.queueCount > 0) {
-    KeyEvent& last = t.queue[t.queueCount - 1];
-    const bool sameKey = last.hotKeyId == id || KeyCode(Resolve(tr, last.hotKeyId)) == KeyCode(Resolve(tr, id));
-    if (sameKey && key != nullptr && key->pressLevels != 0 &&
-        now - last.tick < MultiPressTimeout(*tr.layout, *tr.config)) {
-      // The count wraps at the levels of the definition the event will be translated through:
-      // the one its first press finds with the states of now, which need not be its slot's own
-      // (Caps Lock or the engine's Shift may pick the shifted definition).
-      const KeyDefMatch target = FindKeyDef(tr, last.hotKeyId);
-      const KeyDef* own = SlotKeyDef(tr, last.hotKeyId);
-      const KeyDef& counted = target.index >= 0 ? tr.layout->keys[target.index] : own != nullptr ? *own : *key;
-      const uint16_t levels = counted.pressLevels;
-      ++last.pressIndex;
-      if (last.pressIndex >= levels) last.pressIndex = 0;
-      last.tick = now;
-      merged = true;
-    }
-  }
-  if (!merged) t.queue[t.queueCount++] = KeyEvent{id, 0, now, word};
-  if (key != nullptr) ShowPreview(tr, *key);
-}
-
-bool TakeReadyEvent(const Translator& tr, KeyEvent* event) {
-  TranslatorState& t = *tr.state;
-  if (t.queueCount == 0) return false;
-  const KeyEvent& head = t.queue[0];
-  const KeyDef* key = SlotKeyDef(tr, head.hotKeyId);
-  if (key != nullptr && key->pressLevels > 1 && Now(tr) - head.tick < MultiPressTimeout(*tr.layout, *tr.config)) {
-    return false;  // strictly first in, first out: everything behind waits too
-  }
-  *event = head;
-  for (int i = 1; i < t.queueCount; ++i) t.queue[i - 1] = t.queue[i];
-  --t.queueCount;
-  t.currentId = event->hotKeyId;
-  t.currentPressIndex = event->pressIndex;
-  return true;
-}
-
-void DrainKeyEvents(const Translator& tr) {
-  TranslatorState& t = *tr.state;
-  if (t.queueCount == 0 || t.draining) return;
-  t.draining = 1;
-  while (TranslateNextEvent(tr)) {
-  }
-  t.draining = 0;
-}
-
-bool TranslateNextEvent(const Translator& tr) {
-  KeyEvent event;
-  if (!TakeReadyEvent(tr, &event)) return false;
-  const uint16_t n = event.hotKeyId;
-  const KeyLayout& layout = *tr.layout;
-  TranslatorState& t = *tr.state;
-  // The key table's slots are no role's: an ordinary key goes straight to its translation.
-  if (!t.index.roleSlot[HotKeySlot(n)]) {
-    TranslateOrdinaryKey(tr, event);
-    return true;
-  }
-  if (MatchesKeySet(n, kSwitchKeysBase, tr.config->switchKeys)) {
-    tr.outputs->switchLayout(tr.context);
-    return true;
-  }
-  for (const ModifierRoleInfo& r : kModifierRoles) {
-    if (!MatchesKeySet(n, r.slotBase, layout.*r.keys)) continue;
-    ToggleModifier(t, r.role);
-    return true;
-  }
-  for (const AccentRoleInfo& r : kAccentRoles) {
-    if (!MatchesKeySet(n, r.slotBase, layout.*r.keys)) continue;
-    if (r.level == 1) {
-      ToggleAccent(tr);
-    } else {
-      SetAccentLevel(t, r.level);
-    }
-    return true;
-  }
-  TranslateOrdinaryKey(tr, event);
-  return true;
 }

@@ -1,7 +1,10 @@
-// Key translation: the core that turns hot key notifications into characters, keystrokes,
-// commands and layout switches. It calls no platform function: what it needs to know of the device
-// (the tick, Caps Lock, whether the foreground window is an ICQ window) it asks through KeyInputs,
-// and every effect goes out through KeyOutputs, so it runs the same on a device and in a table test.
+// Key translation: the core that turns hot key notifications and timer ticks into characters,
+// keystrokes, commands and layout switches. It is one step: an input and the time it happened go
+// in, a short list of effects and the time the core is next due come out. The core calls no
+// platform function and nothing it returns has run yet: the engine carries the effects out after
+// the step, so no effect runs in the middle of a translation, and the core is the same on a device
+// and in a table test. What it needs to know of the device (Caps Lock, whether the foreground
+// window is an ICQ window) it asks through KeyInputs, only when the answer matters.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,13 @@ constexpr uint8_t kPassOnSlot = 0xFF;
 
 constexpr int kKeyQueueCapacity = 126;
 
+// The tick that paces every countdown, in milliseconds.
+constexpr uint32_t kTickPeriod = 50;
+constexpr int kHintTicks = 20;          // the popup hint shows for one second
+constexpr int kRefreshTicks = 200;      // the switch keys are taken again every 10 s
+constexpr int kActivityTicks = 100;     // user activity is reported at most every 5 s
+constexpr int kUnloadCommandTicks = 2;  // the unload command ends the engine on the third tick
+
 struct TranslatorState {
   // The modifiers the layout tracks itself; the others follow each press's hot key (Caps Lock: the
   // device's), and FindKeyDef reads those from there.
@@ -31,38 +41,85 @@ struct TranslatorState {
   uint8_t altOn;
   uint8_t winOn;
   int accentState;  // 0 none, 1..3: the output column before the ICQ offset
-  KeyEvent queue[kKeyQueueCapacity];
   uint16_t queueCount;
   uint16_t currentId;
   uint16_t currentPressIndex;
-  uint8_t draining;
   uint16_t heldId;    // the press kept back by the hold rule
   int holdCountdown;  // -1: nothing held
   ScanWord heldWord;  // the combination of the held press
-  // Counts the layouts activated. A HotKeyId is an index into the tables of the layout that
-  // registered it, so a press that arrived under another layout is looked up again by its word.
-  uint16_t layoutGeneration;
-  uint16_t heldGeneration;
   uint8_t unloading;  // after the unload: the key table's presses come to nothing
-  LayoutIndex index;  // of the layout and configuration in force; IndexLayout makes it
+  // A switch was handed out and the layout has not changed yet: presses wait in the queue, which
+  // the switch drops, except the one that came with the step that handed the switch out, which
+  // belongs to the layout that follows (`stashed`).
+  uint8_t switchPending;
+  uint8_t stashed;
+  uint16_t stashedId;
+  ScanWord stashedPressed;
+  // The countdowns of the tick, in ticks, -1 idle.
+  int hintCountdown;
+  int refreshCountdown;
+  int unloadCountdown;
+  // Activity is reported on a press once `activityWait` ticks have passed since `activityFrom`.
+  uint32_t activityFrom;
+  int activityWait;
+  // The ticks fall on one grid: the next is due at `nextTickAt`. While nothing counts down the
+  // engine's timer waits for the next duty instead (`parked`), and the ticks that fell due in
+  // between are counted when the core next hears of anything.
+  uint32_t nextTickAt;
+  uint32_t tickNumber;  // ticks since the start, those counted afterwards included
+  uint8_t parked;
+  KeyEvent queue[kKeyQueueCapacity];  // after the fields every step reads, which share a cache line
+  LayoutIndex index;                  // of the layout and configuration in force; IndexLayout makes it
 };
 
 // What the core asks of the device, each when it needs it.
 struct KeyInputs {
-  uint32_t (*tick)(void* context);  // milliseconds, compared modulo 2^32
   bool (*capsLockOn)(void* context);
   bool (*foregroundIsIcq)(void* context);
 };
 
-// Every effect of a translation.
-struct KeyOutputs {
-  void (*typeCharacter)(void* context, WChar value);
-  void (*sendKeystroke)(void* context, ScanWord word);
-  void (*runProgram)(void* context, uint16_t execId);  // the layout's Exec line with this id
-  void (*postAction)(void* context, uint16_t action);  // an action number for the button program
-  void (*switchLayout)(void* context);                 // drops the queue: the presses belong to the old layout
-  void (*unload)(void* context);
-  void (*showPreview)(void* context, WChar value);  // the character a multi-press key would type now
+// What a step hands the engine to do, in order.
+enum class EffectKind : uint8_t {
+  TypeCharacter,      // value: one UTF-16 unit for the focused window
+  SendKeystroke,      // value: the ScanWord to synthesize
+  RunProgram,         // value: the id of the layout's Exec line
+  PostAction,         // value: an action number for the button program
+  SwitchLayout,       // activate the next layout, then tell the core with a Switched input
+  ShowPreview,        // value: the character a multi-press key would type now
+  HideHint,           // the popup's second is over
+  RefreshSwitchKeys,  // take the switch keys again, in case another program grabbed them
+  ReportActivity,     // keep the device awake: the user types
+  Quit,               // value: the exit code
+};
+
+struct Effect {
+  EffectKind kind;
+  uint16_t value;
+};
+
+enum class InputKind : uint8_t {
+  HotKey,    // id, and the combination the notification says was pressed (0: not said)
+  Tick,      // the engine's timer
+  Switched,  // the engine activated a layout (changed) or found none to activate (not changed)
+  Reload,    // the configuration was read again
+};
+
+struct CoreInput {
+  InputKind kind;
+  uint16_t id;
+  ScanWord pressed;
+  bool changed;
+};
+
+// A drain translates at most this many presses in one step (a full queue); the rest of the room
+// is for the duties of a tick and the hold rule, a preview and the activity report.
+constexpr int kMaxEffects = kKeyQueueCapacity + 1 + 8;
+
+struct StepResult {
+  int count;
+  Effect effects[kMaxEffects];
+  bool due;          // false: nothing is due until the next input
+  uint32_t nextDue;  // when the next Tick is wanted (now, or past while one is late, included)
 };
 
 // What one call of the core works on.
@@ -71,8 +128,7 @@ struct Translator {
   const KeyLayout* layout;
   const MapperConfig* config;
   const KeyInputs* inputs;
-  const KeyOutputs* outputs;
-  void* context;  // handed to every input and output
+  void* context;  // handed to every input
 };
 
 struct KeyDefMatch {
@@ -80,36 +136,51 @@ struct KeyDefMatch {
   int index;      // index into the layout's keys, or -1
 };
 
-// Everything zero, nothing held.
+// Everything zero, nothing held, every countdown idle, activity reported at the first press.
 void InitTranslatorState(TranslatorState& t);
 // Whenever the layout or the configuration has changed: what the key path reads is made anew.
 void IndexLayout(TranslatorState& t, const KeyLayout& layout, const MapperConfig& config);
 
-// A hot key notification: earlier presses that are ready are translated, then the hold rule, then
-// the press is queued, and translated at once when it is ready too (a key of one press level with
-// nothing waiting before it), so that mapped keys keep their place among keys that pass unmapped.
-void OnHotKey(const Translator& tr, uint16_t id);
-// The same with the combination the notification says was pressed (0: not said). A notification
-// that was already on its way when the layout changed names a combination the id no longer
-// stands for: it is the same combination in the layout active now.
-void OnHotKey(const Translator& tr, uint16_t id, ScanWord pressed);
-// The hold slot's tick duty.
-void AdvanceHoldSlot(const Translator& tr);
-void EnqueueKeyEvent(const Translator& tr, uint16_t id);
-// A press with its key combination, which arrived while layout `generation` was active.
-void EnqueuePress(const Translator& tr, uint16_t id, ScanWord word, uint16_t generation);
-bool TakeReadyEvent(const Translator& tr, KeyEvent* event);
-// Translates every ready press, first in first out; a call from inside a translation (a nested
-// loop of an output) returns at once.
-void DrainKeyEvents(const Translator& tr);
-bool TranslateNextEvent(const Translator& tr);
+// The one entry: `input` happened at `now`. At most `room` presses are translated (the rest wait
+// in the queue for the next tick); the effects come out in the order they are to be
+// carried out. A HotKey input translates earlier presses that are ready, applies the hold rule and
+// queues the press, and translates it at once when it is ready too, so that mapped keys keep their
+// place among keys that pass unmapped. A Tick runs the duties of the tick in their order: the hold
+// slot, the hint, the switch-key refresh, the unload, then the queue.
+constexpr int kStepRoom = kKeyQueueCapacity + 1;  // a full queue and the press that came
+void Step(const Translator& tr, const CoreInput& input, uint32_t now, StepResult& out, int room = kStepRoom);
+
+// The ticks start on their grid: the first is due one period after `now`.
+void StartTicks(TranslatorState& t, uint32_t now);
+// Counts the ticks that fell due by `now` while the core was parked; the engine calls it before
+// it changes anything the ticks count down. Step does it itself.
+void CatchUpTicks(TranslatorState& t, uint32_t now);
+struct NextTick {
+  bool due;     // false: nothing is due until the next input
+  uint32_t at;  // when the next Tick is wanted
+};
+// When the next Tick is wanted, asked again after the step's effects were carried out (they may
+// start or stop countdowns). Parks the core when only the refresh, or nothing, is due: a countdown
+// or a waiting press needs every tick, otherwise only the refresh's.
+inline NextTick PlanNextTick(TranslatorState& t) {
+  if (t.holdCountdown >= 0 || t.hintCountdown >= 0 || t.unloadCountdown >= 0 || t.queueCount > 0) {
+    t.parked = 0;
+    return {true, t.nextTickAt};
+  }
+  t.parked = 1;
+  if (t.refreshCountdown >= 0) return {true, t.nextTickAt + static_cast<uint32_t>(t.refreshCountdown) * kTickPeriod};
+  return {false, 0};
+}
+// The countdowns the engine starts as it carries out effects or switches layouts.
+void StartHintCountdown(TranslatorState& t);
+void StartRefreshCountdown(TranslatorState& t);
+void StopRefreshCountdown(TranslatorState& t);
+void StartUnloadCountdown(TranslatorState& t, int ticks);
+void StartActivityWait(TranslatorState& t, int ticks);
+
 KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id);
 void ClearOneShotStates(TranslatorState& t);
 // All five modifier states off and no accent: a layout switch or a configuration reload.
 void ResetModifierStates(TranslatorState& t);
-// Before another layout replaces the active one: the queue and the states start afresh, and
-// presses that arrived under the old layout (the held one, one arriving while the switch runs)
-// are looked up again by their key combination.
-void BeginNewLayout(TranslatorState& t);
 // The multi-press window in force now: the layout's own, else the configuration's.
 uint32_t MultiPressTimeout(const KeyLayout& layout, const MapperConfig& config);

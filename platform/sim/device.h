@@ -231,6 +231,14 @@ class SimDevice {
   std::u16string TitleEver(plat::Window window) const;
   // The path a program was started as (its pid as logged), also once it has ended.
   std::u16string ProgramPathOf(int pid) const;
+  // How often each program took a message off its queue, by kind: each is a time it was woken.
+  // Index = pid; 0 is the driver. Ended programs keep theirs.
+  struct Wakes {
+    uint64_t timers = 0;   // timer messages
+    uint64_t hotKeys = 0;  // hot key notifications
+    uint64_t posted = 0;   // every other posted message
+  };
+  const std::vector<Wakes>& WakeCounts() const { return wakes_; }
   // A program restarted the device: every program has stopped and the driver's calls return at once.
   bool Rebooted() const { return rebooted_; }
   std::vector<TrayIconInfo> TrayIcons() const;
@@ -442,6 +450,7 @@ class SimDevice {
   std::shared_ptr<Ui> ui_;
   std::shared_ptr<Dialogs> dialogs_;
   std::vector<std::u16string> programPaths_;  // index = pid
+  std::vector<Wakes> wakes_;                  // index = pid
   bool rebooted_ = false;
   LogEntry unlogged_{};  // where entries go once the device has restarted
   // Unwinds every program still running from the call it blocks in, one at a time (the driver's

@@ -102,6 +102,7 @@ SimDevice::Proc& SimDevice::NewProc(const std::u16string& path, const WChar* par
   p->entry = std::move(entry);
   p->hasThread = hasThread;
   programPaths_.push_back(path);
+  wakes_.emplace_back();
   p->queue.resize(internal::kQueueCapacity);
   live_.push_back(p.get());
   exitCodes_.push_back(0);

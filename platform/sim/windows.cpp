@@ -250,6 +250,8 @@ bool SimDevice::TakeMessage(plat::Message* out, plat::Window filter, bool remove
     if (filter != nullptr && m.window != filter) continue;
     *out = m;
     if (remove) {
+      Wakes& wakes = wakes_[self.pid];
+      ++(m.message == plat::kWmHotKey ? wakes.hotKeys : wakes.posted);
       for (size_t j = k; j > 0; --j) {
         self.queue[(self.queueHead + j) % cap] = self.queue[(self.queueHead + j - 1) % cap];
       }
@@ -279,6 +281,7 @@ bool SimDevice::TakeMessage(plat::Message* out, plat::Window filter, bool remove
   if (due != nullptr) {
     *out = {due->window, plat::kWmTimer, due->id, 0};
     if (remove) {
+      ++wakes_[self.pid].timers;
       due->due += due->period;
       if (due->due <= now_) due->due = now_ + due->period;
     }

@@ -77,22 +77,16 @@ void BM_HotKeyThroughTranslation(benchmark::State& state) {
 }
 BENCHMARK(BM_HotKeyThroughTranslation);
 
-// The core with inputs that answer at once and outputs that only count, so what is measured is
-// the translation itself.
-struct CoreBench {
-  uint32_t tick = 0;
+// The core with inputs that answer at once and effects that are only counted, so what is measured
+// is the translation itself.
+const KeyInputs kCoreInputs = {.capsLockOn = [](void*) { return false; },
+                               .foregroundIsIcq = [](void*) { return false; }};
+
+uint64_t CountTyped(const StepResult& result) {
   uint64_t typed = 0;
-};
-CoreBench& CB(void* context) { return *static_cast<CoreBench*>(context); }
-const KeyInputs kCoreInputs = {[](void* c) { return CB(c).tick; }, [](void*) { return false; },
-                               [](void*) { return false; }};
-const KeyOutputs kCoreOutputs = {[](void* c, WChar) { ++CB(c).typed; },
-                                 [](void*, ScanWord) {},
-                                 [](void*, uint16_t) {},
-                                 [](void*, uint16_t) {},
-                                 [](void*) {},
-                                 [](void*) {},
-                                 [](void*, WChar) {}};
+  for (int i = 0; i < result.count; ++i) typed += result.effects[i].kind == EffectKind::TypeCharacter;
+  return typed;
+}
 
 void BM_HotKeyThroughTheCore(benchmark::State& state) {
   auto layout = std::make_unique<KeyLayout>();
@@ -102,18 +96,26 @@ void BM_HotKeyThroughTheCore(benchmark::State& state) {
   TranslatorState translator;
   InitTranslatorState(translator);
   IndexLayout(translator, *layout, *config);
-  CoreBench bench;
-  const Translator tr{&translator, layout.get(), config.get(), &kCoreInputs, &kCoreOutputs, &bench};
+  const Translator tr{
+      .state = &translator, .layout = layout.get(), .config = config.get(), .inputs = &kCoreInputs, .context = nullptr};
   uint16_t ids[kMaxKeys];
   for (int i = 0; i < kMaxKeys; ++i) ids[i] = MakeHotKeyId(layout->keys[i].scanWord, i);
   int next = 0;
+  uint32_t tick = 0;
+  uint64_t typed = 0;
+  StepResult result;
+  StartTicks(translator, tick);
   for (auto _ : state) {
-    OnHotKey(tr, ids[next]);  // translates it and types the character at once
-    bench.tick += 50;
-    DrainKeyEvents(tr);  // the tick finds nothing left
+    // Translates the press and types its character at once.
+    Step(tr, CoreInput{.kind = InputKind::HotKey, .id = ids[next], .pressed = 0, .changed = false}, tick, result);
+    typed += CountTyped(result);
+    tick += 50;
+    // The tick finds nothing left.
+    Step(tr, CoreInput{.kind = InputKind::Tick, .id = 0, .pressed = 0, .changed = false}, tick, result);
+    typed += CountTyped(result);
     next = next + 1 == kMaxKeys ? 0 : next + 1;
   }
-  if (bench.typed != static_cast<uint64_t>(state.iterations())) state.SkipWithError("a press was not typed");
+  if (typed != static_cast<uint64_t>(state.iterations())) state.SkipWithError("a press was not typed");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HotKeyThroughTheCore);

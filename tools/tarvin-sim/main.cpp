@@ -1,5 +1,5 @@
 // tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]
-//            [--storage-card PATH]... [--keep DIR] [--names] [SCRIPT]
+//            [--storage-card PATH]... [--keep DIR] [--names] [--stats] [SCRIPT]
 //
 // Runs the real engine and the settings utility on a simulated handheld so that a layout author can
 // try a layout without a device, and a test can play a user's session. See kUsage for the script
@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     R"(usage: tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]
-                  [--storage-card PATH]... [--keep OUT] [--names] [SCRIPT]
+                  [--storage-card PATH]... [--keep OUT] [--names] [--stats] [SCRIPT]
 
 Runs Tarvin on a simulated handheld and plays SCRIPT, a file or - for standard input (default: a
 demo that types Russian text). The log of what happens goes to standard output; with --names its
@@ -199,7 +199,9 @@ The log
                                        RESULT to the installer
 
   The last line is text "...": the text of the focused window (not after a reboot, nor after a
-  type or expect line stopped the run). Strings are UTF-8 in double quotes, with ", \, CR and LF
+  type or expect line stopped the run). With --stats, a line for each program that ran follows,
+  in the order they started: stats PID "PATH" timer N hotkey N posted N, how many times it was
+  woken in the run by its timers, by hot keys and by other posted messages. Strings are UTF-8 in double quotes, with ", \, CR and LF
   written as \", \\, \r and \n, and other control characters as \u00XX.
   With --names, a char line adds the character as such a string (50 char 00FC "ü"), a key line
   the key's name (260 key 41 down A) and a raw line the combination's (0 raw 0141 Shift+A);
@@ -212,7 +214,8 @@ could not be made or kept, 2 for bad usage or a bad script line.
 int Usage(const std::string& problem) {
   std::cerr << "tarvin-sim: " << problem << "\n"
             << "usage: tarvin-sim [--folder DIR] [--codepage CP] [--device KIND] [--program-folder PATH]\n"
-            << "                  [--storage-card PATH]... [--keep OUT] [--names] [SCRIPT]   (--help for more)\n";
+            << "                  [--storage-card PATH]... [--keep OUT] [--names] [--stats] [SCRIPT]   (--help for "
+               "more)\n";
   return 2;
 }
 
@@ -321,11 +324,21 @@ bool KeepDevice(const fs::path& root, const fs::path& out, std::string& problem)
   return true;
 }
 
+// How often each program was woken in the run; the driver (pid 0) is the script itself.
+void WriteStats(const sim::SimDevice& device, std::ostream& out) {
+  const auto& wakes = device.WakeCounts();
+  for (size_t pid = 1; pid < wakes.size(); ++pid) {
+    const sim::SimDevice::Wakes& w = wakes[pid];
+    out << "stats " << pid << " " << tarvin_sim::Quote(device.ProgramPathOf(static_cast<int>(pid))) << " timer "
+        << w.timers << " hotkey " << w.hotKeys << " posted " << w.posted << "\n";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string folderArg, scriptArg, keepArg;
-  bool haveFolder = false, haveScript = false, haveKeep = false, names = false;
+  bool haveFolder = false, haveScript = false, haveKeep = false, names = false, stats = false;
   uint32_t codePage = 1252;
   tarvin_sim::DeviceSetup setup;
   std::vector<std::string> programParts = {"Program Files", "Tarvin"};
@@ -335,6 +348,10 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
+    }
+    if (arg == "--stats") {
+      stats = true;
+      continue;
     }
     if (arg == "--names") {
       names = true;
@@ -434,6 +451,7 @@ int main(int argc, char** argv) {
     return Usage("unknown code page " + std::to_string(codePage));
   }
   const bool played = session->Play(commands);
+  if (stats) WriteStats(session->Device(), std::cout);
   // The programs are stopped before their files are copied; a run that a line stopped keeps them
   // too, to show what it left.
   session.reset();

@@ -39,6 +39,7 @@ class Session {
   // ends the log with the focused window's text; a soft reset ends the run at once. False when a
   // type or expect line stopped the run, its message on standard error after the log so far.
   bool Play(const std::vector<Command>& commands);
+  const sim::SimDevice& Device() const { return device_; }
 
  private:
   // False when the command stops the run.

@@ -36,32 +36,46 @@ struct KeyFinder::Trial {
     }
   }
 
-  // The engine's questions, answered as the device answers them now, and its effects noted.
+  // The engine's questions, answered as the device answers them now.
   static Trial& Of(void* context) { return *static_cast<Trial*>(context); }
-  static uint32_t Tick(void* context) { return Of(context).now; }
   static bool CapsLock(void* context) { return Of(context).finder->device_.capsLock; }
   static bool Icq(void* context) { return Of(context).finder->device_.icq; }
-  static void Type(void* context, WChar value) {
-    if (value == kBackspace) {
-      Of(context).other = true;
-    } else {
-      Of(context).typed += value;
+
+  // What a step of the engine's core hands out, noted: what it types, and whether it does
+  // anything else.
+  void Note(const StepResult& result) {
+    for (int i = 0; i < result.count; ++i) {
+      const Effect& e = result.effects[i];
+      switch (e.kind) {
+        case EffectKind::TypeCharacter:
+          if (e.value == kBackspace) {
+            other = true;
+          } else {
+            typed += static_cast<WChar>(e.value);
+          }
+          break;
+        case EffectKind::SendKeystroke: {
+          // The engine lets go of its own hot keys while it sends a keystroke; another program's
+          // still catches it.
+          const sim::HotKeyInfo* h = finder->Catcher(e.value);
+          if (h != nullptr && h->owner != finder->device_.engineWindow) {
+            other = true;
+          } else {
+            KeyReachesWindow(e.value);
+          }
+          break;
+        }
+        case EffectKind::RunProgram:
+        case EffectKind::PostAction:
+        case EffectKind::SwitchLayout: other = true; break;
+        case EffectKind::Quit:
+        case EffectKind::ShowPreview:
+        case EffectKind::HideHint:
+        case EffectKind::RefreshSwitchKeys:
+        case EffectKind::ReportActivity: break;
+      }
     }
   }
-  // The engine lets go of its own hot keys while it sends a keystroke; another program's still
-  // catches it.
-  static void Keystroke(void* context, ScanWord word) {
-    Trial& trial = Of(context);
-    const sim::HotKeyInfo* h = trial.finder->Catcher(word);
-    if (h != nullptr && h->owner != trial.finder->device_.engineWindow) {
-      trial.other = true;
-    } else {
-      trial.KeyReachesWindow(word);
-    }
-  }
-  static void Command(void* context, uint16_t) { Of(context).other = true; }
-  static void Switch(void* context) { Of(context).other = true; }
-  static void Preview(void*, WChar) {}
 };
 
 struct KeyFinder::Node {
@@ -73,9 +87,17 @@ namespace {
 
 using Trial = KeyFinder::Trial;
 
-constexpr KeyInputs kTrialInputs = {Trial::Tick, Trial::CapsLock, Trial::Icq};
-constexpr KeyOutputs kTrialOutputs = {Trial::Type,   Trial::Keystroke, Trial::Command, Trial::Command,
-                                      Trial::Switch, Trial::Switch,    Trial::Preview};
+constexpr KeyInputs kTrialInputs = {.capsLockOn = Trial::CapsLock, .foregroundIsIcq = Trial::Icq};
+
+// One step of the engine's own core on a trial's copy of its state; a press that unloads the
+// engine does something other than typing.
+void TrialStep(const Translator& tr, Trial& trial, const CoreInput& input) {
+  StepResult result;
+  const bool unloading = tr.state->unloading != 0;
+  Step(tr, input, trial.now, result);
+  trial.Note(result);
+  if (tr.state->unloading != 0 && !unloading) trial.other = true;
+}
 
 // Of two ways to type one unit, the better one.
 bool Better(const KeyPlan& a, const KeyPlan& b) {
@@ -129,7 +151,8 @@ const sim::HotKeyInfo* KeyFinder::Catcher(ScanWord word) const {
 
 Translator KeyFinder::TranslatorFor(TranslatorState& state, Trial& trial) const {
   const EngineState& engine = *device_.engine;
-  return Translator{&state, engine.layout, engine.config, &kTrialInputs, &kTrialOutputs, &trial};
+  return Translator{
+      .state = &state, .layout = engine.layout, .config = engine.config, .inputs = &kTrialInputs, .context = &trial};
 }
 
 void KeyFinder::Press(TranslatorState& state, ScanWord word, Trial& trial) const {
@@ -142,18 +165,20 @@ void KeyFinder::Press(TranslatorState& state, ScanWord word, Trial& trial) const
     trial.other = true;  // another program's hot key
     return;
   }
-  OnHotKey(TranslatorFor(state, trial), static_cast<uint16_t>(h->id),
-           ScanWordOfHotKey(h->modifiers, static_cast<uint8_t>(h->keyCode)));
+  TrialStep(TranslatorFor(state, trial), trial,
+            CoreInput{.kind = InputKind::HotKey,
+                      .id = static_cast<uint16_t>(h->id),
+                      .pressed = ScanWordOfHotKey(h->modifiers, static_cast<uint8_t>(h->keyCode)),
+                      .changed = false});
 }
 
-// Time passes with the engine's timer ticking: the hold slot, then the queue.
+// Time passes with the engine's timer ticking: the duties of each tick, the queue's among them.
 void KeyFinder::Advance(TranslatorState& state, Trial& trial, uint32_t ms) const {
   if (device_.engine == nullptr) return;
   const Translator tr = TranslatorFor(state, trial);
   for (; ms >= kEngineTimerPeriod; ms -= kEngineTimerPeriod) {
     trial.now += kEngineTimerPeriod;
-    AdvanceHoldSlot(tr);
-    DrainKeyEvents(tr);
+    TrialStep(tr, trial, CoreInput{.kind = InputKind::Tick, .id = 0, .pressed = 0, .changed = false});
   }
   trial.now += ms;
 }

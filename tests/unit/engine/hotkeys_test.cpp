@@ -55,7 +55,7 @@ TEST(HotKeys, EveryRoleIsRegisteredUnderItsIdAndReleasedAgain) {
   std::vector<Reg> sorted = expected;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(Registered(h), sorted);
-  EXPECT_EQ(h.engine().refreshCountdown, 200);
+  EXPECT_EQ(h.engine().translator.refreshCountdown, 200);
 
   h.device().InstallProgram(u"\\Poster.exe", [] {
     plat::PostToWindow(plat::FindWindowByName(kEngineClass, kEngineTitle), MsgReleaseKeys, 0, 0);
@@ -64,7 +64,7 @@ TEST(HotKeys, EveryRoleIsRegisteredUnderItsIdAndReleasedAgain) {
   h.device().Start(u"\\Poster.exe");
   h.Run(10);
   EXPECT_TRUE(Registered(h).empty());
-  EXPECT_EQ(h.engine().refreshCountdown, -1);
+  EXPECT_EQ(h.engine().translator.refreshCountdown, -1);
   int broadcasts = 0;
   for (const auto& e : h.device().Log()) broadcasts += e.kind == sim::LogKind::Broadcast && e.b == 228;
   EXPECT_EQ(broadcasts, 1);
@@ -117,4 +117,44 @@ TEST(HotKeys, SwitchKeysAreTakenAgainEveryTenSeconds) {
   EXPECT_EQ(owner(), u"Grab");
   h.Run(1100);
   EXPECT_EQ(owner(), u"TarvinWndClass");
+}
+
+namespace {
+
+// How often the engine's timer has fired so far.
+uint64_t TimerWakes(EngineHarness& h) {
+  const auto& wakes = h.device().WakeCounts();
+  for (size_t pid = 1; pid < wakes.size(); ++pid) {
+    if (h.device().ProgramPathOf(static_cast<int>(pid)) == u"\\Program Files\\Tarvin\\Tarvin.exe")
+      return wakes[pid].timers;
+  }
+  ADD_FAILURE() << "the engine never ran";
+  return 0;
+}
+
+}  // namespace
+
+// An idle engine's timer fires only for the switch-key refresh, and not at all once its keys are
+// released; a press brings the ticks back only while something counts down.
+TEST(HotKeys, IdleEngineWakesOnlyForTheRefresh) {
+  EngineHarness h;
+  AddKey(h.layout(), 0x0041, {{C('a')}, {C('b')}});  // waits 600 ms for a second press
+  h.config().switchKeys[0] = 0x0170;
+  h.Start();
+  h.Run(60000);
+  EXPECT_EQ(TimerWakes(h), 5u) << "refreshes at 10.05 s, 20.1 s ... 50.25 s";
+
+  uint64_t before = TimerWakes(h);
+  h.Press(0x0041);
+  h.Run(2000);
+  EXPECT_EQ(h.Text(), u"a");
+  // The press shows its preview, whose second outlasts the press's 600 ms: ticks from 60.05 s to
+  // 61.05 s, where the popup hides, on the same 50 ms grid; the refresh at 60.3 s is one of them.
+  EXPECT_EQ(TimerWakes(h) - before, 21u);
+
+  plat::PostToWindow(h.engine().window, MsgReleaseKeys, 0, 0);
+  h.Run(100);
+  before = TimerWakes(h);
+  h.Run(60000);
+  EXPECT_EQ(TimerWakes(h) - before, 0u) << "no key registered: nothing is due";
 }

@@ -23,7 +23,8 @@ using testing_support::SetKeySet;
 
 namespace {
 
-// Stands in for the device and the engine: answers the core's questions and writes down its effects.
+// Stands in for the device and the engine: answers the core's questions, writes down the effects
+// of each step and carries out a switch as the engine does, telling the core when it is done.
 struct Bench {
   uint32_t tick = 0;
   bool capsLock = false;
@@ -34,44 +35,62 @@ struct Bench {
   KeyLayout* layout = nullptr;
   const MapperConfig* config = nullptr;
   TranslatorState* state = nullptr;
+  const KeyInputs* inputs = nullptr;
+
+  Translator Core() {
+    return Translator{.state = state, .layout = layout, .config = config, .inputs = inputs, .context = this};
+  }
+  void Run(const CoreInput& input) {
+    StepResult result;
+    Step(Core(), input, tick, result);
+    for (int i = 0; i < result.count; ++i) CarryOut(result.effects[i]);
+  }
   void SwitchLayout() {
     effects += "switch ";
-    if (!nextLayout) return;
-    BeginNewLayout(*state);
+    if (!nextLayout) {
+      Run(CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = false});
+      return;
+    }
     std::memset(layout, 0, sizeof *layout);
     nextLayout(*layout);
     SetInternalFlags(*layout);
     IndexLayout(*state, *layout, *config);
+    Run(CoreInput{.kind = InputKind::Switched, .id = 0, .pressed = 0, .changed = true});
   }
   void Note(const char* what, unsigned value) {
     char text[16];
     std::snprintf(text, sizeof text, "%s%04X ", what, value);
     effects += text;
   }
+  // The duties of the tick and the activity report are left to their own tests.
+  void CarryOut(const Effect& e) {
+    switch (e.kind) {
+      case EffectKind::TypeCharacter: Note("c", e.value); break;
+      case EffectKind::SendKeystroke: Note("k", e.value); break;
+      case EffectKind::RunProgram: Note("x", e.value); break;
+      case EffectKind::PostAction: Note("o", e.value); break;
+      case EffectKind::ShowPreview: Note("p", e.value); break;
+      case EffectKind::SwitchLayout: SwitchLayout(); break;
+      case EffectKind::Quit: effects += "quit "; break;
+      case EffectKind::HideHint:
+      case EffectKind::RefreshSwitchKeys:
+      case EffectKind::ReportActivity: break;
+    }
+  }
 };
 
 Bench& B(void* context) { return *static_cast<Bench*>(context); }
 
 const KeyInputs kInputs = {
-    [](void* c) { return B(c).tick; },
-    [](void* c) { return B(c).capsLock; },
-    [](void* c) { return B(c).icq; },
-};
-const KeyOutputs kOutputs = {
-    [](void* c, WChar v) { B(c).Note("c", v); },
-    [](void* c, ScanWord w) { B(c).Note("k", w); },
-    [](void* c, uint16_t id) { B(c).Note("x", id); },
-    [](void* c, uint16_t action) { B(c).Note("o", action); },
-    [](void* c) { B(c).SwitchLayout(); },
-    [](void* c) { B(c).effects += "unload "; },
-    [](void* c, WChar v) { B(c).Note("p", v); },
+    .capsLockOn = [](void* c) { return B(c).capsLock; },
+    .foregroundIsIcq = [](void* c) { return B(c).icq; },
 };
 
 constexpr uint16_t kTick = 0xFFFF;    // not a notification: the 50 ms tick's duties
 constexpr uint16_t kSwitch = 0xFFFE;  // not a notification: another program asks for the next layout
 constexpr uint16_t kCapsOn = 0xFFFD;  // not a notification: the device's Caps Lock goes on
 
-struct Step {
+struct Moment {
   uint32_t at;
   uint16_t id;           // a HotKeyId, or kTick
   ScanWord pressed = 0;  // the combination the notification names, when it names one
@@ -80,7 +99,7 @@ struct Step {
 struct Case {
   const char* name;
   std::function<void(KeyLayout&, MapperConfig&, Bench&)> setUp;
-  std::vector<Step> steps;
+  std::vector<Moment> steps;
   std::string expected;
 };
 
@@ -98,35 +117,34 @@ std::string Play(const Case& c) {
   TranslatorState state;
   InitTranslatorState(state);
   IndexLayout(state, *layout, *config);
-  const Translator tr{&state, layout.get(), config.get(), &kInputs, &kOutputs, &bench};
   bench.layout = layout.get();
   bench.config = config.get();
   bench.state = &state;
-  for (const Step& s : c.steps) {
+  bench.inputs = &kInputs;
+  for (const Moment& s : c.steps) {
     bench.tick = s.at;
     if (s.id == kSwitch) {
       bench.SwitchLayout();
     } else if (s.id == kCapsOn) {
       bench.capsLock = true;
     } else if (s.id == kTick) {
-      AdvanceHoldSlot(tr);
-      DrainKeyEvents(tr);
+      bench.Run(CoreInput{.kind = InputKind::Tick, .id = 0, .pressed = 0, .changed = false});
     } else {
-      OnHotKey(tr, s.id, s.pressed);
+      bench.Run(CoreInput{.kind = InputKind::HotKey, .id = s.id, .pressed = s.pressed, .changed = false});
     }
   }
   return bench.effects;
 }
 
 // Ticks every 50 ms over [from, to].
-std::vector<Step> Ticks(uint32_t from, uint32_t to) {
-  std::vector<Step> out;
+std::vector<Moment> Ticks(uint32_t from, uint32_t to) {
+  std::vector<Moment> out;
   for (uint32_t t = from; t <= to; t += 50) out.push_back({t, kTick});
   return out;
 }
 
-std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
-  std::vector<Step> out;
+std::vector<Moment> Join(std::initializer_list<std::vector<Moment>> parts) {
+  std::vector<Moment> out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
@@ -197,10 +215,10 @@ TEST(TranslationCore, TableOfCases) {
        {{0, accent}, {10, b}, {20, b}, {50, kTick}},
        "c00E1 c0062 "},
       {"the layout switch command", Lab, {{0, next}, {50, kTick}}, "switch "},
-      {"after the unload command the key table's presses come to nothing",
+      {"after the unload command the key table's presses come to nothing, and the third tick quits",
        Lab,
-       {{0, unload}, {50, kTick}, {60, shiftA}, {100, kTick}},
-       "unload "},
+       {{0, unload}, {50, kTick}, {60, shiftA}, {100, kTick}, {150, kTick}},
+       "quit "},
       {"a Win-coded press is held for a tick, then translated",
        Lab,
        {{0, win}, {50, kTick}, {100, kTick}, {150, kTick}},
@@ -343,4 +361,114 @@ TEST(TranslationCore, PressLevelsAreThoseOfTheDefinitionTranslatedThrough) {
        Join({{{0, a}, {100, a}, {200, a}, {250, kCapsOn}}, Ticks(300, 850)}), "p0061 p0062 p0063 c0041 "},
   };
   for (const Case& c : cases) EXPECT_EQ(Play(c), c.expected) << c.name;
+}
+
+namespace {
+
+// Steps of the core at given times with the countdowns a case starts; what it hands out and when
+// it asks for its next tick ("-" when nothing is due), for each step that hands something out and
+// for the last.
+struct DutyCase {
+  const char* name;
+  std::function<void(TranslatorState&)> start;
+  std::vector<std::pair<uint32_t, InputKind>> steps;
+  std::string expected;
+};
+
+// Ticks every 50 ms over [from, to].
+std::vector<std::pair<uint32_t, InputKind>> TickRun(uint32_t from, uint32_t to) {
+  std::vector<std::pair<uint32_t, InputKind>> out;
+  for (uint32_t t = from; t <= to; t += 50) out.emplace_back(t, InputKind::Tick);
+  return out;
+}
+
+std::string PlayDuties(const DutyCase& c) {
+  auto layout = std::make_unique<KeyLayout>();
+  auto config = std::make_unique<MapperConfig>();
+  testing_support::DefaultConfig(*config);
+  AddKey(*layout, 0x0041, {{C('a')}});
+  SetInternalFlags(*layout);
+  TranslatorState state;
+  InitTranslatorState(state);
+  IndexLayout(state, *layout, *config);
+  StartTicks(state, 0);
+  c.start(state);
+  PlanNextTick(state);  // as the engine arms its timer once the loop starts
+  Bench device;         // answers the questions: no Caps Lock, no ICQ window
+  const Translator tr{
+      .state = &state, .layout = layout.get(), .config = config.get(), .inputs = &kInputs, .context = &device};
+  std::string out;
+  for (size_t n = 0; n < c.steps.size(); ++n) {
+    const auto& [at, kind] = c.steps[n];
+    StepResult result;
+    Step(tr, CoreInput{.kind = kind, .id = MakeHotKeyId(0x0041, 0), .pressed = 0, .changed = true}, at, result);
+    if (result.count == 0 && n + 1 < c.steps.size()) continue;
+    out += std::to_string(at) + ":";
+    for (int i = 0; i < result.count; ++i) {
+      switch (result.effects[i].kind) {
+        case EffectKind::TypeCharacter: out += "c"; break;
+        case EffectKind::HideHint: out += "hide"; break;
+        case EffectKind::RefreshSwitchKeys: out += "refresh"; break;
+        case EffectKind::ReportActivity: out += "activity"; break;
+        case EffectKind::Quit: out += "quit"; break;
+        default: out += "?"; break;
+      }
+      out += ",";
+    }
+    out += result.due ? ">" + std::to_string(result.nextDue) + " " : ">- ";
+  }
+  return out;
+}
+
+}  // namespace
+
+// The tick's countdowns end on the tick they always ended on, and the core asks for every tick only
+// while one runs; otherwise for the refresh's tick alone, or for none.
+TEST(TranslationCore, CountdownsAndTheNextTickTheyAskFor) {
+  constexpr InputKind T = InputKind::Tick, H = InputKind::HotKey, S = InputKind::Switched;
+  const DutyCase cases[] = {
+      {"the hint hides on the 21st tick, then only the refresh is due",
+       [](TranslatorState& t) {
+         StartHintCountdown(t);
+         StartRefreshCountdown(t);
+       },
+       TickRun(50, 1050), "1050:hide,>10050 "},
+      {"the refresh comes 201 ticks after the keys were registered, and again 201 later",
+       [](TranslatorState& t) { StartRefreshCountdown(t); },
+       {{10050, T}, {20100, T}},
+       "10050:refresh,>20100 20100:refresh,>30150 "},
+      {"ticks skipped while parked still count down to the refresh",
+       [](TranslatorState& t) { StartRefreshCountdown(t); },
+       {{4000, H}, {10050, T}},
+       "4000:activity,c,>10050 10050:refresh,>20100 "},
+      {"a press at a tick's moment comes after that tick",
+       [](TranslatorState& t) { StartRefreshCountdown(t); },
+       {{5000, H}},
+       "5000:activity,c,>10050 "},
+      {"nothing counts and no key is registered: nothing is due",
+       [](TranslatorState&) {},
+       {{70, H}},
+       "70:activity,c,>- "},
+      {"the unload ends the engine on the third tick",
+       [](TranslatorState& t) { StartUnloadCountdown(t, 2); },
+       {{50, T}, {100, T}, {150, T}},
+       "150:quit,>- "},
+      {"activity: reported on a press once 100 ticks passed, counted while parked too",
+       [](TranslatorState& t) {
+         StartActivityWait(t, kActivityTicks);
+         StartRefreshCountdown(t);
+       },
+       {{4950, H}, {5000, H}, {6000, H}, {10050, T}, {11000, H}},
+       "4950:c,>10050 5000:activity,c,>10050 6000:c,>10050 10050:refresh,>20100 11000:activity,c,>20100 "},
+      {"a press after the refresh fell due leaves the refresh's tick to the timer, which keeps the grid",
+       [](TranslatorState& t) { StartRefreshCountdown(t); },
+       {{10060, H}, {10070, T}},
+       "10060:activity,c,>10050 10070:refresh,>20100 "},
+      {"a tick a period late starts the grid again from its moment",
+       [](TranslatorState& t) { StartHintCountdown(t); },
+       {{50, T}, {180, T}},
+       "180:>230 "},
+      {"a switch drops nothing it does not have and asks for nothing", [](TranslatorState&) {}, {{10, S}}, "10:>- "},
+  };
+  for (const DutyCase& c : cases) EXPECT_EQ(PlayDuties(c), c.expected) << c.name;
 }

@@ -583,3 +583,41 @@ TEST(Commands, OrnitapActionIsPostedWhenItsWindowExists) {
   }
   EXPECT_EQ(posts, 1) << "dropped silently while Ornitap is not running";
 }
+
+// A box among the effects delivers more hot keys while it is open. Their steps run at once, but what
+// they type waits until the effects before it are done, in the order pressed; a press is never lost
+// to the box (two presses of one key are two characters), and a switch key pressed in the box
+// switches after it, dropping the presses queued behind it.
+TEST(Boxes, PressesDuringABoxComeOutAfterItInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<ScanWord> inBox;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"a press", {0x0041}, u"a"},
+      {"one key twice, quickly", {0x0041, 0x0041}, u"aa"},
+      {"two keys", {0x0042, 0x0041}, u"ba"},
+      {"a switch key, then a key of the old layout", {0x0070, 0x0041}, u""},
+  };
+  for (const Case& c : cases) {
+    EngineHarness h;
+    AddKey(h.layout(), 0x0031, {{E(0x0002)}});
+    AddKey(h.layout(), 0x0041, {{C('a')}});
+    AddKey(h.layout(), 0x0042, {{C('b')}});
+    testing_support::AddExec(h.layout(), 2, u"\\Windows\\missing.exe", u"");
+    h.config().switchKeys[0] = 0x0070;
+    h.config().hintMode = 1;
+    h.Start();
+    h.device().QueueMessageBoxAnswer(plat::kIdOk, 1000);
+    h.Press(0x0031);  // the box opens, and stays a second
+    h.Run(100);
+    for (ScanWord word : c.inBox) {
+      h.Press(word);
+      h.Run(50);
+    }
+    EXPECT_EQ(h.Text(), u"") << c.name << ": nothing is typed while the box is open";
+    h.Run(2000);
+    EXPECT_EQ(h.Text(), c.expected) << c.name;
+  }
+}
