@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/tarvin-cab/cabinet_limits.h"
 
 namespace cecab {
 
@@ -15,20 +16,9 @@ struct CabinetMember {
   bool operator==(const CabinetMember&) const = default;
 };
 
-struct CabinetError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 // One folder, stored without compression, members in the order given. Every member gets the same
 // date, time and attributes, so the same members always give the same bytes.
 std::vector<uint8_t> WriteCabinet(const std::vector<CabinetMember>& members);
-
-// What reading a cabinet may hold, so that a cabinet made to exhaust memory is refused before it is
-// unpacked. Windows CE cabinets are a few megabytes; these leave room for the largest.
-constexpr uint64_t kMaxMemberBytes = uint64_t{64} << 20;     // one member, unpacked
-constexpr uint64_t kMaxUnpackedBytes = uint64_t{128} << 20;  // all folders, unpacked as far as members reach
-// The file itself: the unpacked limit plus room for the tables, the blocks' headers and a signature.
-constexpr uint64_t kMaxCabinetFileBytes = kMaxUnpackedBytes + (uint64_t{64} << 20);
 
 struct CabinetContents {
   std::vector<int> folderCompression;  // 0 none, 1 MSZIP, 2 Quantum, 3 LZX
@@ -36,7 +26,7 @@ struct CabinetContents {
 };
 
 // Throws CabinetError when the bytes are no cabinet, its data does not check out, or it would
-// unpack past the limits above.
+// unpack past the limits of cabinet_limits.h.
 CabinetContents ReadCabinet(std::span<const uint8_t> bytes);
 
 const char* CompressionName(int compression);

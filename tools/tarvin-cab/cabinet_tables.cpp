@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/tarvin-cab/cabinet_file.h"
+#include "tools/tarvin-cab/cabinet_limits.h"
 
 namespace cecab {
 

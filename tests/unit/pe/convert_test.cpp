@@ -77,12 +77,12 @@ TEST(Convert, OnlyAbsoluteWordsOfLoadedSymbolsBecomeBaseRelocations) {
   const uint32_t fixed = b.AddSymbol({"FixedPort", 0x8000, 0xfff1});
   const uint32_t data = b.AddSymbol({"", 0x12000, kData, 0, 3});
   b.relocations = {
-      {0, 0x11000, 28, kStart},   // R_ARM_CALL
-      {0, 0x11004, 29, kStart},   // R_ARM_JUMP24
-      {0, 0x11008, 40, 0},        // R_ARM_V4BX
-      {0, 0x1100c, 3, data},      // R_ARM_REL32
-      {0, 0x11010, 42, kStart},   // R_ARM_PREL31
-      {0, 0x11014, 0, data},      // R_ARM_NONE
+      {0, 0x11000, 28, kStart},  // R_ARM_CALL
+      {0, 0x11004, 29, kStart},  // R_ARM_JUMP24
+      {0, 0x11008, 40, 0},       // R_ARM_V4BX
+      {0, 0x1100c, 3, data},     // R_ARM_REL32
+      {0, 0x11010, 42, kStart},  // R_ARM_PREL31
+      {0, 0x11014, 0, data},     // R_ARM_NONE
       {0, 0x11018, kAbs32, data},
       {1, 0x12000, kAbs32, kStart},
       {1, 0x12006, kTarget1, kStart},  // unaligned words move too
@@ -100,26 +100,70 @@ TEST(Convert, RefusesWhatAMovedImageWouldGetWrong) {
     void (*change)(ElfBuilder&);
     const char* says;
   } cases[] = {
-      {"movw/movt address", [](ElfBuilder& b) { b.relocations.push_back({0, 0x11000, 43, kStart}); },
+      {"movw/movt address",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({0, 0x11000, 43, kStart});
+       },
        "R_ARM_MOVW_ABS_NC (43) at 0x00011000 in .text against Start"},
-      {"Thumb call", [](ElfBuilder& b) { b.relocations.push_back({0, 0x11000, 10, kStart}); }, "R_ARM_THM_CALL"},
-      {"old PC24 branch", [](ElfBuilder& b) { b.relocations.push_back({0, 0x11000, 1, kStart}); }, "R_ARM_PC24"},
-      {"GOT", [](ElfBuilder& b) { b.relocations.push_back({0, 0x11000, 26, kStart}); }, "R_ARM_GOT_BREL"},
-      {"unnamed kind", [](ElfBuilder& b) { b.relocations.push_back({0, 0x11000, 200, kStart}); },
+      {"Thumb call",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({0, 0x11000, 10, kStart});
+       },
+       "R_ARM_THM_CALL"},
+      {"old PC24 branch",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({0, 0x11000, 1, kStart});
+       },
+       "R_ARM_PC24"},
+      {"GOT",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({0, 0x11000, 26, kStart});
+       },
+       "R_ARM_GOT_BREL"},
+      {"unnamed kind",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({0, 0x11000, 200, kStart});
+       },
        "relocation kind 200"},
-      {"long-branch veneer", [](ElfBuilder& b) { b.AddSymbol({"__Far_veneer", 0x11010, kText, 0, 2}); },
+      {"long-branch veneer",
+       [](ElfBuilder& b) {
+         b.AddSymbol({"__Far_veneer", 0x11010, kText, 0, 2});
+       },
        "long-branch veneer (symbol __Far_veneer)"},
-      {"ARM to Thumb glue", [](ElfBuilder& b) { b.AddSymbol({"__Half_from_arm", 0x11010, kText, 0, 2}); },
+      {"ARM to Thumb glue",
+       [](ElfBuilder& b) {
+         b.AddSymbol({"__Half_from_arm", 0x11010, kText, 0, 2});
+       },
        "interworking glue (symbol __Half_from_arm)"},
-      {"Thumb to ARM glue", [](ElfBuilder& b) { b.AddSymbol({"__Half_from_thumb", 0x11010, kText, 0, 2}); },
+      {"Thumb to ARM glue",
+       [](ElfBuilder& b) {
+         b.AddSymbol({"__Half_from_thumb", 0x11010, kText, 0, 2});
+       },
        "interworking glue"},
-      {"v4 bx glue", [](ElfBuilder& b) { b.AddSymbol({"__bx_r3", 0x11010, kText, 0, 2}); }, ".v4_bx"},
-      {"erratum veneer", [](ElfBuilder& b) { b.AddSymbol({"__vfp11_veneer_0", 0x11010, kText, 0, 2}); }, "veneer"},
-      {"absolute word in .bss", [](ElfBuilder& b) { b.relocations.push_back({2, 0x13000, kAbs32, kStart}); },
+      {"v4 bx glue",
+       [](ElfBuilder& b) {
+         b.AddSymbol({"__bx_r3", 0x11010, kText, 0, 2});
+       },
+       ".v4_bx"},
+      {"erratum veneer",
+       [](ElfBuilder& b) {
+         b.AddSymbol({"__vfp11_veneer_0", 0x11010, kText, 0, 2});
+       },
+       "veneer"},
+      {"absolute word in .bss",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({2, 0x13000, kAbs32, kStart});
+       },
        "outside the image's bytes"},
-      {"word across the end of .data", [](ElfBuilder& b) { b.relocations.push_back({1, 0x1200e, kAbs32, kStart}); },
+      {"word across the end of .data",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({1, 0x1200e, kAbs32, kStart});
+       },
        "outside the image's bytes"},
-      {"absolute word without a symbol", [](ElfBuilder& b) { b.relocations.push_back({1, 0x12004, kAbs32, 0}); },
+      {"absolute word without a symbol",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({1, 0x12004, kAbs32, 0});
+       },
        "without a symbol"},
       {"branch to a fixed address",
        [](ElfBuilder& b) {
@@ -127,8 +171,15 @@ TEST(Convert, RefusesWhatAMovedImageWouldGetWrong) {
          b.relocations.push_back({0, 0x11000, 28, fixed});
        },
        "fixed address"},
-      {"unknown section", [](ElfBuilder& b) { b.AddSection({".got", 1, 0x3, 0x14000, Bytes(4, 0)}); }, ".got"},
-      {"destructors", [](ElfBuilder& b) { b.AddSection({".fini_array", 1, 0x3, 0x14000, Bytes(4, 0)}); },
+      {"unknown section",
+       [](ElfBuilder& b) {
+         b.AddSection({".got", 1, 0x3, 0x14000, Bytes(4, 0)});
+       },
+       ".got"},
+      {"destructors",
+       [](ElfBuilder& b) {
+         b.AddSection({".fini_array", 1, 0x3, 0x14000, Bytes(4, 0)});
+       },
        "destructor"},
       {"section off its page", [](ElfBuilder& b) { b.sections[2].address = 0x13004; }, "page of its own"},
       {"section on the headers' page", [](ElfBuilder& b) { b.sections[0].address = 0x10000; }, "page of its own"},
@@ -142,11 +193,21 @@ TEST(Convert, RefusesWhatAMovedImageWouldGetWrong) {
       {"object file", [](ElfBuilder& b) { b.fileType = 1; }, "expected EXEC"},
       {"64-bit", [](ElfBuilder& b) { b.elfClass = 2; }, "not a 32-bit ELF file"},
       {"big-endian", [](ElfBuilder& b) { b.byteOrder = 2; }, "not a little-endian ELF file"},
-      {"relocation outside its section", [](ElfBuilder& b) { b.relocations.push_back({1, 0x11000, kAbs32, kStart}); },
+      {"relocation outside its section",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({1, 0x11000, kAbs32, kStart});
+       },
        "outside .data"},
-      {"relocation naming a missing symbol", [](ElfBuilder& b) { b.relocations.push_back({1, 0x12004, kAbs32, 99}); },
+      {"relocation naming a missing symbol",
+       [](ElfBuilder& b) {
+         b.relocations.push_back({1, 0x12004, kAbs32, 99});
+       },
        "symbol 99"},
-      {"symbol in a missing section", [](ElfBuilder& b) { b.AddSymbol({"Lost", 0, 77}); }, "out of range"},
+      {"symbol in a missing section",
+       [](ElfBuilder& b) {
+         b.AddSymbol({"Lost", 0, 77});
+       },
+       "out of range"},
   };
   for (const auto& c : cases) {
     ElfBuilder b = SmallProgram();
@@ -224,7 +285,8 @@ TEST(Convert, RefusesImportSlotsItCannotTableFaithfully) {
     std::vector<std::pair<std::string, uint32_t>> words;
     const char* says;
   } cases[] = {
-      {"name in no .def file", {{"__imp_ExitProcess", 0x12004}, {"__tarvin_library_end_0000", 0x12008}},
+      {"name in no .def file",
+       {{"__imp_ExitProcess", 0x12004}, {"__tarvin_library_end_0000", 0x12008}},
        "imports ExitProcess, which no --def file lists"},
       {"libraries interleaved",
        {{"__imp_Sleep", 0x12004}, {"__imp_InitCommonControls", 0x12008}, {"__tarvin_library_end_0000", 0x1200c}},

@@ -12,9 +12,10 @@ using tarvin_pe::DefFile;
 TEST(DefFile, ReadsLibraryAndNamesIgnoringCommentsOrdinalsAndLineEndings) {
   DefFile def;
   std::string error;
-  ASSERT_TRUE(tarvin_pe::ParseDef("; the system\r\nlibrary \"coredll.dll\" ; quoted\r\n\r\n  Exports\r\n"
-                                  "  PostKeybdMessage\r\n\tkeybd_event @42\r\n  _Under_score9 ; why\r\n",
-                                  def, error))
+  ASSERT_TRUE(
+      tarvin_pe::ParseDef("; the system\r\nlibrary \"coredll.dll\" ; quoted\r\n\r\n  Exports\r\n"
+                          "  PostKeybdMessage\r\n\tkeybd_event @42\r\n  _Under_score9 ; why\r\n",
+                          def, error))
       << error;
   EXPECT_EQ(def.library, "coredll.dll");
   EXPECT_EQ(def.names, (std::vector<std::string>{"PostKeybdMessage", "keybd_event", "_Under_score9"}));

@@ -63,8 +63,8 @@ Bytes ElfBuilder::Build() const {
                      static_cast<uint32_t>(symbolNames.size()), 0, 0, 1, 0});
   out.insert(out.end(), symbolNames.begin(), symbolNames.end());
   const uint32_t shstrName = AddName(sectionNames, ".shstrtab");
-  headers.push_back({shstrName, 3, 0, 0, static_cast<uint32_t>(out.size()),
-                     static_cast<uint32_t>(sectionNames.size()), 0, 0, 1, 0});
+  headers.push_back(
+      {shstrName, 3, 0, 0, static_cast<uint32_t>(out.size()), static_cast<uint32_t>(sectionNames.size()), 0, 0, 1, 0});
   out.insert(out.end(), sectionNames.begin(), sectionNames.end());
   PadTo(out, 4);
   const uint32_t headersAt = static_cast<uint32_t>(out.size());

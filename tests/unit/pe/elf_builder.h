@@ -17,7 +17,7 @@ struct TestSection {
   uint32_t type = 1;  // PROGBITS; 8 for NOBITS
   uint32_t flags = 0;
   uint32_t address = 0;
-  Bytes data;         // for NOBITS only its size counts
+  Bytes data;  // for NOBITS only its size counts
 };
 
 struct TestSymbol {

@@ -57,7 +57,8 @@ struct ReadPe {
   uint16_t U16AtRva(uint32_t rva) const { return U16At(Offset(rva)); }
   std::string StringAtRva(uint32_t rva) const {
     std::string s;
-    for (uint64_t at = Offset(rva); at < bytes.size() && bytes[at] != 0; ++at) s.push_back(static_cast<char>(bytes[at]));
+    for (uint64_t at = Offset(rva); at < bytes.size() && bytes[at] != 0; ++at)
+      s.push_back(static_cast<char>(bytes[at]));
     return s;
   }
 };

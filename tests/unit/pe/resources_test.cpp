@@ -170,12 +170,9 @@ void Walk(const Bytes& s, uint32_t sectionRva, uint32_t dir, int depth, std::vec
 
 TEST(ResourceSection, TypeNameLanguageTreeOverTheData) {
   std::vector<Resource> r = {
-      {Num(10), Name(u"HELLO"), 0x419, {'r', 'u'}},
-      {Num(6), Num(2), 0x409, {'s', '2'}},
-      {Num(10), Name(u"HELLO"), 0x409, {'e', 'n'}},
-      {Num(10), Num(7), 0, {7}},
-      {Name(u"CUSTOM"), Name(u"BANANA"), 0, {'b'}},
-      {Name(u"CUSTOM"), Name(u"apple"), 0, {'a'}},
+      {Num(10), Name(u"HELLO"), 0x419, {'r', 'u'}}, {Num(6), Num(2), 0x409, {'s', '2'}},
+      {Num(10), Name(u"HELLO"), 0x409, {'e', 'n'}}, {Num(10), Num(7), 0, {7}},
+      {Name(u"CUSTOM"), Name(u"BANANA"), 0, {'b'}}, {Name(u"CUSTOM"), Name(u"apple"), 0, {'a'}},
       {Num(3), Num(1), 0, Bytes(1000, 0x33)},
   };
   Bytes s;
@@ -206,9 +203,11 @@ TEST(ResourceSection, RefusesResourcesTheLoaderCouldNotTellApart) {
     const char* says;
   } cases[] = {
       {"same type, name and language", {{Num(10), Num(1), 9, {1}}, {Num(10), Num(1), 9, {2}}}, "two resources"},
-      {"names differing in case", {{Num(10), Name(u"Hello"), 9, {1}}, {Num(10), Name(u"HELLO"), 10, {2}}},
+      {"names differing in case",
+       {{Num(10), Name(u"Hello"), 9, {1}}, {Num(10), Name(u"HELLO"), 10, {2}}},
        "differ only in case"},
-      {"types differing in case", {{Name(u"Kind"), Num(1), 9, {1}}, {Name(u"KIND"), Num(2), 9, {2}}},
+      {"types differing in case",
+       {{Name(u"Kind"), Num(1), 9, {1}}, {Name(u"KIND"), Num(2), 9, {2}}},
        "differ only in case"},
   };
   for (const auto& c : cases) {
