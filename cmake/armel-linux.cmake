@@ -33,4 +33,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # C library as the program's root. Paths that are not under that root fall through to the host's,
 # which is how the programs find the test fixtures, and glibc's code page modules for iconv: the
 # cross packages lack those, Debian's libc6:armel puts them in /usr/lib/arm-linux-gnueabi/gconv.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabi)
+# That package also lists its own C library in the host's loader cache, which the loader of the
+# cross packages would then take: a loader and a C library of two builds, and the first thread a
+# program starts crashes. LD_LIBRARY_PATH keeps the libraries the programs were linked against.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabi -E LD_LIBRARY_PATH=/usr/arm-linux-gnueabi/lib)
