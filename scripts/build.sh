@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/host -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/host
+# The host tree once more as 32-bit ARM Linux code with the handheld's signed char; the host tree's
+# test handheld.armel runs its tests under qemu-user.
+cmake -S . -B build/armel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/armel-linux.cmake >/dev/null
+cmake --build build/armel
 cmake -S . -B build/win32 -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 cmake --build build/win32

@@ -20,6 +20,14 @@ packages=(
   gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-dev
 )
 
+# The device logic's tests also run as 32-bit ARM Linux code under qemu-user (build/armel):
+# the cross compiler, GoogleTest's sources to build with it, and glibc's code page modules for
+# iconv, which only the armel C library package (multiarch) carries.
+if ! dpkg --print-foreign-architectures | grep -qx armel; then
+  dpkg --add-architecture armel
+fi
+packages+=(g++-arm-linux-gnueabi qemu-user googletest libc6:armel)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

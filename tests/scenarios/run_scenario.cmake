@@ -1,5 +1,6 @@
 # Runs tarvin-sim once and checks what it did.
 #   SIM       the tool
+#   EMULATOR  what runs it, with its arguments, separated by ';' (optional: none runs it directly)
 #   ARGS      its arguments, separated by ';' (optional)
 #   EXPECTED  the file its standard output must equal, byte for byte (optional)
 #   STATUS    the exit status it must end with (default 0)
@@ -7,7 +8,7 @@
 #   SILENT    when set, standard output must stay empty
 #   ACTUAL    where to leave the output when it differs from EXPECTED
 execute_process(
-  COMMAND ${SIM} ${ARGS}
+  COMMAND ${EMULATOR} ${SIM} ${ARGS}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   RESULT_VARIABLE status

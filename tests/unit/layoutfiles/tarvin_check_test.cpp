@@ -31,7 +31,9 @@ std::string Quote(const std::string& arg) {
 class TarvinCheckTest : public ::testing::Test {
  protected:
   ToolRun Check(const std::vector<std::string>& args) {
-    std::string command = Quote(TARVIN_CHECK_PATH);
+    const std::string runner = TARVIN_CHECK_RUNNER;  // a shell command prefix, or none
+    std::string command = runner.empty() ? "" : runner + " ";
+    command += Quote(TARVIN_CHECK_PATH);
     for (const std::string& a : args) command += " " + Quote(a);
     command += " 2>" + Quote(folder.path() + "/stderr.txt");
     ToolRun run;
