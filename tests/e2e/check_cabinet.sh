@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The device cabinet the build put into the installer: whole by cabextract's test, its descriptor
-# decoded as declaring the six files, three folders and two shortcuts with no disagreement between
-# its parts, and its members the very device programs and sample layouts.
+# decoded as declaring the ARM processor, the six files, three folders and two shortcuts with no
+# disagreement between its parts, and its members the very device programs (the handheld tree's ARM
+# builds) and sample layouts.
 #   check_cabinet.sh CAB TARVIN-CAB PROGRAMS-DIR LAYOUTS-DIR
 set -euo pipefail
 [[ $# -eq 4 ]] || { echo "usage: check_cabinet.sh CAB TARVIN-CAB PROGRAMS-DIR LAYOUTS-DIR" >&2; exit 2; }
@@ -13,7 +14,7 @@ check() {
 
 check 'cabextract -q -t "$cab" >/dev/null' "cabextract -t finds every member whole"
 shown=$("$tool" show "$cab") || status=1
-for line in "files: 6 " "dirs: 3 " "shortcuts: 2 " "registry keys: 0 " "checks: ok"; do
+for line in "processor: 2577 (ARM)" "processor: \"2577\"" "files: 6 " "dirs: 3 " "shortcuts: 2 " "registry keys: 0 " "checks: ok"; do
   check 'grep -qF "$line" <<<"$shown"' "the decoded descriptor says \"$line\""
 done
 

@@ -79,6 +79,11 @@ struct DescriptorLink {
   bool operator==(const DescriptorLink&) const = default;
 };
 
+// The processor a cabinet declares, as the device reports its own: 0 takes any; Windows Mobile's
+// ARM handhelds all report the StrongARM value.
+constexpr uint32_t kProcessorAny = 0;
+constexpr uint32_t kProcessorArm = 2577;
+
 struct OsVersion {
   uint32_t major = 0;
   uint32_t minor = 0;

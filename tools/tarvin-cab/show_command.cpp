@@ -199,7 +199,11 @@ class Report {
     out_ << "descriptor " << Plain(member.name) << ":\n";
     out_ << "  header: MSCE, length " << h.length << ", unknown words " << h.word4 << " " << h.word12 << " " << h.word16
          << " " << h.word96 << " " << h.word98 << "\n";
-    out_ << "  processor: " << d.processor << (d.processor == 0 ? " (any)" : "") << "\n";
+    out_ << "  processor: " << d.processor
+         << (d.processor == cecab::kProcessorAny   ? " (any)"
+             : d.processor == cecab::kProcessorArm ? " (ARM)"
+                                                   : "")
+         << "\n";
     out_ << "  os versions: " << Version(d.minOs) << " to " << Version(d.maxOs) << "\n";
     out_ << "  builds: " << d.minBuild << " to " << Hex(d.maxBuild) << "\n";
     out_ << "  app name: " << Quote(d.appName) << " at offset " << h.appNameOffset << ", " << h.appNameLength
@@ -304,6 +308,7 @@ class Report {
     out_ << "  app name: " << parm("AppName") << "\n";
     out_ << "  install dir: " << parm("InstallDir") << "\n";
     out_ << "  setup library: " << parm("SetupDLL") << "\n";
+    out_ << "  processor: " << parm("ProcessorType") << "\n";
     out_ << "  os versions: " << parm("OSVersionMin") << " to " << parm("OSVersionMax") << "\n";
     out_ << "  builds: " << parm("BuildNumberMin") << " to " << parm("BuildNumberMax") << "\n";
     out_ << "  counts: dirs " << parm("NumDirs") << ", files " << parm("NumFiles") << ", registry keys "
@@ -334,6 +339,9 @@ class Report {
       }
     };
     expect("AppName", d.provider + " " + d.appName);
+    // No ProcessorType takes any processor, as the descriptor's 0 does.
+    if (d.processor != cecab::kProcessorAny || xml.Parm("ProcessorType") != nullptr)
+      expect("ProcessorType", std::to_string(d.processor));
     expect("OSVersionMin", Version(d.minOs));
     expect("OSVersionMax", Version(d.maxOs));
     // Builds are optional in _setup.xml; when given they are signed, 0xE0000000 being -536870912.

@@ -32,7 +32,9 @@ CabinetPlan TarvinCabinetPlan() {
   p.appName = "Tarvin";
   p.provider = "Tarvin Typist developers";
   p.installDir = "%CE1%\\Tarvin";
-  p.processor = 0;  // any: the installer does not check the processor
+  // The programs are ARM code: on any other processor the device's installer refuses the cabinet
+  // instead of installing programs that cannot run.
+  p.processor = cecab::kProcessorArm;
   p.minOs = {3, 0};
   p.maxOs = {10000, 0};
   p.minBuild = 0;

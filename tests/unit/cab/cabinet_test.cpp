@@ -260,6 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
         Disagreement{"XmlCountsOtherFiles",
                      [](auto& m) { ReplaceInXml(m, "\"NumFiles\" value=\"6\"", "\"NumFiles\" value=\"5\""); },
                      "NumFiles is \"5\", the descriptor says \"6\""},
+        // A device that reads only _setup.xml would install the ARM programs on any processor.
+        Disagreement{"XmlWithoutProcessor",
+                     [](auto& m) { ReplaceInXml(m, "<parm name=\"ProcessorType\" value=\"2577\" />\r\n", ""); },
+                     "_setup.xml has no ProcessorType, the descriptor says \"2577\""},
+        Disagreement{
+            "XmlOtherProcessor",
+            [](auto& m) { ReplaceInXml(m, "\"ProcessorType\" value=\"2577\"", "\"ProcessorType\" value=\"0\""); },
+            "ProcessorType is \"0\", the descriptor says \"2577\""},
         Disagreement{"XmlOtherAppName",
                      [](auto& m) { ReplaceInXml(m, "developers Tarvin", "developers Tarvin Typist"); }, "AppName"},
         Disagreement{"XmlExtractsFromAnotherMember",

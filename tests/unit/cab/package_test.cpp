@@ -47,7 +47,7 @@ TEST(TarvinCabinet, DeclaresItsFilesFoldersAndShortcuts) {
   const cecab::Descriptor d = cecab::DescribePackage(plan.package);
   EXPECT_EQ(d.appName, "Tarvin");
   EXPECT_EQ(d.provider, "Tarvin Typist developers");
-  EXPECT_EQ(d.processor, 0u);
+  EXPECT_EQ(d.processor, 2577u);  // ARM
   EXPECT_EQ(d.minOs, (cecab::OsVersion{3, 0}));
   EXPECT_EQ(d.maxOs, (cecab::OsVersion{10000, 0}));
   EXPECT_EQ(d.minBuild, 0u);
@@ -100,6 +100,7 @@ TEST(TarvinCabinet, WritesItsSetupXml) {
       "<characteristic type=\"Install\">\n"
       "<parm name=\"InstallPhase\" value=\"install\" />\n"
       "<parm name=\"SetupDLL\" value=\"1\" />\n"
+      "<parm name=\"ProcessorType\" value=\"2577\" />\n"
       "<parm name=\"OSVersionMin\" value=\"3.0\" />\n"
       "<parm name=\"OSVersionMax\" value=\"10000.0\" />\n"
       "<parm name=\"BuildNumberMin\" value=\"0\" />\n"

@@ -55,10 +55,10 @@ cabinet: 9 members in 1 folder, compression none
   TARVIN~1.003 23 bytes
   TARVIN~1.002 27 bytes
   00Tarvin.001 19 bytes
-  _setup.xml 3137 bytes
+  _setup.xml 3181 bytes
 descriptor 00Tarvin.000:
   header: MSCE, length 464, unknown words 0 0 1 0 0
-  processor: 0 (any)
+  processor: 2577 (ARM)
   os versions: 3.0 to 10000.0
   builds: 0 to 0xE0000000
   app name: "Tarvin" at offset 100, 8 bytes
@@ -91,6 +91,7 @@ _setup.xml:
   app name: "Tarvin Typist developers Tarvin"
   install dir: "%CE1%\Tarvin"
   setup library: "1"
+  processor: "2577"
   os versions: "3.0" to "10000.0"
   builds: "0" to "-536870912"
   counts: dirs "3", files "6", registry keys "0", registry values "0", shortcuts "2"
