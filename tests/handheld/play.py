@@ -1,0 +1,122 @@
+"""Plays a script of the simulated device's language on the emulated handheld; returns the log.
+
+Only the commands the emulated runs need are known here; any other line is refused, so that a
+script never silently does less on the emulated handheld than on the simulated one."""
+import os
+import shutil
+
+from handheld import Handheld, PROGRAM_FOLDER, quote
+
+
+def tokens(line):
+    out, i = [], 0
+    while i < len(line):
+        c = line[i]
+        if c.isspace():
+            i += 1
+        elif c == "#":
+            break
+        elif c == '"':
+            text, i = [], i + 1
+            while i < len(line) and line[i] != '"':
+                if line[i] == "\\" and i + 1 < len(line):
+                    text.append({"n": "\n", "r": "\r"}.get(line[i + 1], line[i + 1]))
+                    i += 2
+                else:
+                    text.append(line[i])
+                    i += 1
+            if i >= len(line):
+                raise ValueError("unterminated string: %r" % line)
+            out.append(("s", "".join(text)))
+            i += 1
+        else:
+            j = i
+            while j < len(line) and not line[j].isspace():
+                j += 1
+            out.append(("w", line[i:j]))
+            i = j
+    return out
+
+
+def play(script, folder, bin_dir, root, model, codepage=1252):
+    """Runs Tarvin.exe from the program folder (a copy of folder) at time 0, then the script;
+    returns the log lines and the device (for its files)."""
+    if not os.path.isdir(bin_dir):
+        raise FileNotFoundError("no handheld build at %s: build it first (scripts/build.sh)" % bin_dir)
+    program = os.path.join(root, "Program Files", "Tarvin")
+    shutil.copytree(folder, program)
+    for name in ("Tarvin.exe", "TarvinSettings.exe", "TarvinScan.exe"):
+        if not os.path.isfile(os.path.join(bin_dir, name)):
+            raise FileNotFoundError("%s is missing from %s" % (name, bin_dir))
+        if not os.path.exists(os.path.join(program, name)):
+            shutil.copyfile(os.path.join(bin_dir, name), os.path.join(program, name))
+    device = Handheld(bin_dir, root, model, codepage)
+    lines = [tokens(x) for x in script.splitlines()]
+    lines = [t for t in lines if t]
+    for t in lines:
+        if t[0][1] not in COMMANDS:
+            raise ValueError("not a command the emulated handheld plays: %r" % t[0][1])
+    try:
+        device.start_process(PROGRAM_FOLDER + "\\Tarvin.exe")
+        device.settle()
+        for t in lines:
+            COMMANDS[t[0][1]](device, [v for _, v in t[1:]])
+            device.settle()
+        device.settle(1000)
+    finally:
+        device.shut_down()
+    device.log.append("%d text %s" % (device.now, quote(device.document.text)))
+    return device.log, device
+
+
+def _word(text):
+    return int(text, 16)
+
+
+def _press(d, a):
+    d.press(_word(a[0]))
+
+
+def _wait(d, a):
+    d.settle(int(a[0]))
+
+
+def _post(d, a):
+    w = d.engine_window()
+    if w is not None:
+        d.post(w.handle, int(a[0]), int(a[1]) if len(a) > 1 else 0, 0)
+
+
+def _hotkeys(d, a):
+    if a:
+        w = d.find_window(title=a[0])
+        count = sum(1 for h in d.hotkeys if w is not None and h[0] == w.handle)
+        d.emit("holds %s %d" % (quote(a[0]), count))
+        return
+    w = d.engine_window()
+    for h in sorted((h for h in d.hotkeys if w is not None and h[0] == w.handle), key=lambda h: h[1]):
+        d.emit("hotkey %04X %d %02X" % (h[1], h[2], h[3]))
+
+
+def _start(d, a):
+    d.start_process(PROGRAM_FOLDER + "\\Tarvin.exe")
+
+
+def _run(d, a):
+    d.start_process(PROGRAM_FOLDER + "\\" + a[0])
+
+
+def _answer(d, a):
+    if len(a) > 1 and int(a[1]) != 0:
+        raise ValueError("a message box answered later than at once is not played here")
+    d.answers.append(a[0])
+
+
+def _menu(d, a):
+    w = d.find_window(title=a[0])
+    if w is not None:
+        d.post(w.handle, 0x111, int(a[1]), 0)
+
+
+COMMANDS = {"press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
+            "answer": _answer, "menu": _menu}
