@@ -46,7 +46,7 @@ def quote(text):
             out.append("\\r")
         elif c == "\n":
             out.append("\\n")
-        elif ord(c) < 0x20:
+        elif ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F:
             out.append("\\u%04X" % ord(c))
         else:
             out.append(c)
@@ -89,6 +89,7 @@ class Handheld:
         self.terminating = False
         self.error = None
         self.procs = []
+        self.ended = []
         driver = Proc(0, "driver")
         driver.state = "running"
         self.procs.append(driver)
@@ -109,6 +110,9 @@ class Handheld:
         self.document.text = ""
         self.foreground = self.document.handle
         os.makedirs(self.host_path(START_UP), exist_ok=True)
+        # The device's own programs that the runs may start.
+        for name in ("notes.exe", "iexplore.exe", "fexplore.exe"):
+            open(self.host_path("\\Windows\\" + name), "wb").close()
         self.api = build_api(self)
 
     # --- the log and the clock
@@ -191,6 +195,7 @@ class Handheld:
             self._ended(p, code)
             p.state = "exited"
             self.procs.remove(p)
+            self.ended.append(p)
             if self.terminating:
                 self.running = self.procs[0]
                 self.cond.notify_all()
@@ -204,6 +209,9 @@ class Handheld:
                 self.emit("exit %d" % code)
             elif p.name in PRODUCT_PROGRAMS:
                 self.emit("exit %s %d" % (quote(p.name), code))
+        # What a program still holds when it ends is its own fault, though the system takes it back.
+        p.held_at_exit = 0 if code is None or self.terminating else \
+            sum(1 for h in self.hotkeys if self.windows[h[0]].owner == p.pid)
         # The system takes back what the process held.
         for w in list(self.windows.values()):
             if w.owner == p.pid and not w.destroyed:
@@ -230,12 +238,12 @@ class Handheld:
     def current(self):
         return self.running
 
-    def start_process(self, device_path, run=None):
+    def start_process(self, device_path, run=None, params=""):
         """Starts the program at device_path; returns its Proc, or None when there is no file."""
         name = device_path.rsplit("\\", 1)[-1]
         host = self.host_path(device_path)
         p = Proc(max([q.pid for q in self.procs] + [getattr(self, "last_pid", 0)]) + 1, device_path)
-        self.last_pid = p.pid
+        self.emit("start %s%s" % (quote(device_path), " " + quote(params) if params else ""))
         if run is None:
             if name in PRODUCT_PROGRAMS and os.path.isfile(host):
                 path = os.path.join(self.bin_dir, name)
@@ -244,9 +252,9 @@ class Handheld:
                 run = lambda proc: 0  # noqa: E731 - another program: ends at once
             else:
                 return None
+        self.last_pid = p.pid
         p.run = run
         self.procs.append(p)
-        self.emit("start %s" % quote(device_path))
         return p
 
     def new_cpu(self, p):
@@ -340,10 +348,12 @@ class Handheld:
         if w is None:
             return False
         p = self.procs_by_pid(w.owner)
-        if p is None:
+        if p is None and w.owner != 0:
             return False
         if sender is not None and sender.pid != w.owner:
             self.emit("post %s %d %d %d" % (quote(w.cls), message, wparam, lparam))
+        if p is None:
+            return True  # a window of the device's own, which takes the message and does nothing
         p.queue.append((handle, message, wparam & 0xFFFFFFFF, lparam & 0xFFFFFFFF))
         return True
 

@@ -70,6 +70,8 @@ def play(script, folder, bin_dir, root, model, codepage=1252):
 
 
 def _word(text):
+    if len(text) != 4:
+        raise ValueError("a key word is four hex digits here: %r" % text)
     return int(text, 16)
 
 
@@ -118,5 +120,10 @@ def _menu(d, a):
         d.post(w.handle, 0x111, int(a[1]), 0)
 
 
-COMMANDS = {"press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
+def _ornitap(d, a):
+    d.ornitap = d.ornitap if getattr(d, "ornitap", None) else d._new_window(0, "OrnitapWndClass", "Ornitap Window",
+                                                                             0, 0, 0, 0)
+
+
+COMMANDS = {"ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
             "answer": _answer, "menu": _menu}

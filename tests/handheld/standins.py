@@ -130,8 +130,9 @@ CORE_MODULE = 0x7E000000
 
 @api("LoadLibraryW", 1)
 def _load_library(d, cpu, a):
-    name = cpu.wstr(a[0]).lower()
-    if name == "coredll.dll":
+    # The system's libraries live in \\Windows: found by bare name or by that full path.
+    folder, _, name = cpu.wstr(a[0]).lower().rpartition("\\")
+    if folder in ("", "\\windows") and name in ("coredll.dll", "coredll"):
         return CORE_MODULE
     # A handheld without aygshell: what the programs must live with.
     _set_error(d, cpu, H.ERROR_MOD_NOT_FOUND)
@@ -664,18 +665,24 @@ def _close_handle(d, cpu, a):
 
 @api("CreateProcessW", 10)
 def _create_process(d, cpu, a):
-    path = cpu.wstr(a[0]) if a[0] else (cpu.wstr(a[1]) or "")
+    # The handheld's CreateProcess: the module's name, and a command line of the parameters alone.
+    path = cpu.wstr(a[0]) if a[0] else None
+    params = (cpu.wstr(a[1]) if a[1] else None) or ""
+    if path is None:
+        _set_error(d, cpu, 87)
+        return 0
     if "\\" not in path:
         path = "\\Windows\\" + path
-    p = d.start_process(path)
+    p = d.start_process(path, params=params)
     if p is None:
         _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
         return 0
     handle = 0x5000 + 4 * len(d.handles)
+    while handle in d.handles:
+        handle += 4
     d.handles[handle] = ("process", p)
-    thread = handle + 2
     if a[9]:
-        cpu.write(a[9], struct.pack("<4I", handle, thread, p.pid, p.pid + 0x10000))
+        cpu.write(a[9], struct.pack("<4I", handle, handle + 2, p.pid, p.pid + 0x10000))
     return 1
 
 
