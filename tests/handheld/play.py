@@ -5,7 +5,8 @@ script never silently does less on the emulated handheld than on the simulated o
 import os
 import shutil
 
-from handheld import Handheld, PROGRAM_FOLDER, quote
+from emulator import EmulationError
+from handheld import DLL_BASE, Handheld, PROGRAM_FOLDER, quote
 
 
 def tokens(line):
@@ -125,5 +126,40 @@ def _ornitap(d, a):
                                                                              0, 0, 0, 0)
 
 
-COMMANDS = {"ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
+def _installer(d, program, exports):
+    """The cabinet installer's program: loads the setup hook library and calls two of its exports
+    with the setup library interface's arguments, each result logged."""
+    def run(p):
+        cpu = d.new_cpu(p)
+        path = os.path.join(d.bin_dir, "TarvinSetupDLL.dll")
+        image = cpu.load(path, DLL_BASE)
+        cpu.modules = {DLL_BASE: (PROGRAM_FOLDER + "\\TarvinSetupDLL.dll", image)}
+        missing = {"Install_Init", "Install_Exit", "Uninstall_Init", "Uninstall_Exit"} - set(image.exports)
+        if missing:
+            raise EmulationError("the setup hook library lacks %s" % ", ".join(sorted(missing)))
+        if cpu.call(image.entry, DLL_BASE, 1, 0) == 0:  # DLL_PROCESS_ATTACH
+            raise EmulationError("the setup hook library refused to load")
+        folder = cpu.alloc(2 * len(PROGRAM_FOLDER) + 2)
+        cpu.put_wstr(folder, PROGRAM_FOLDER, len(PROGRAM_FOLDER) + 1)
+        for name in exports:
+            # Install_Init(parent, first call, installed before, folder); Install_Exit(parent, folder,
+            # five counts of what failed); Uninstall_Init(parent, folder); Uninstall_Exit(parent).
+            arguments = {"Install_Init": (0, 1, 0, folder), "Install_Exit": (0, folder, 0, 0, 0, 0, 0),
+                         "Uninstall_Init": (0, folder), "Uninstall_Exit": (0,)}[name]
+            result = cpu.call(image.exports[name], *arguments)
+            d.emit("hook %s %d" % (name, result - (1 << 32) if result & 0x80000000 else result))
+        cpu.call(image.entry, DLL_BASE, 0, 0)  # DLL_PROCESS_DETACH
+        return 0
+    d.start_process(program, run=run)
+
+
+def _install(d, a):
+    _installer(d, "\\Windows\\wceload.exe", ("Install_Init", "Install_Exit"))
+
+
+def _uninstall(d, a):
+    _installer(d, "\\Windows\\unload.exe", ("Uninstall_Init", "Uninstall_Exit"))
+
+
+COMMANDS = {"install": _install, "uninstall": _uninstall, "ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
             "answer": _answer, "menu": _menu}
