@@ -18,6 +18,9 @@ packages=(
   librsvg2-bin
   # the handheld programs: the ARM compiler and the C and C++ library headers it compiles against
   gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-dev
+  # the handheld programs' PE files are read, and their ARM code run on an emulated CPU, by the
+  # handheld and emulated tests, with Debian's python3 (/usr/bin/python3)
+  python3-unicorn python3-pefile
 )
 
 # The device logic's tests also run as 32-bit ARM Linux code under qemu-user (build/armel):
