@@ -205,7 +205,8 @@ void ShowPreview(Ctx& c, const KeyDef& key) {
   if (k.kinds[level][column] == Char) Emit(c, EffectKind::ShowPreview, k.values[level][column]);
 }
 
-[[gnu::always_inline]] inline void Enqueue(Ctx& c, uint16_t id, ScanWord word) {
+// Off the common path (a press that waits, or one let go by the hold rule): one copy serves all.
+[[gnu::noinline]] void Enqueue(Ctx& c, uint16_t id, ScanWord word) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   if (t.queueCount >= kKeyQueueCapacity) return;
@@ -338,14 +339,17 @@ inline void Drain(Ctx& c) {
   Drain(c);
 }
 
-void OnHotKey(Ctx& c, uint16_t id, ScanWord pressed) {
+// What comes before the hold rule: the activity report, the combination pressed, and what the
+// queue has ready. True when the press (`id`, `word`) is to go on to the hold rule and the queue;
+// false when it waits for the layout a switch handed out brings.
+[[gnu::always_inline]] inline bool OnHotKey(Ctx& c, uint16_t& id, ScanWord pressed, ScanWord& word) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   if (t.tickNumber - t.activityFrom >= static_cast<uint32_t>(t.activityWait)) {
     Emit(c, EffectKind::ReportActivity);
     StartActivityWait(t, kActivityTicks);
   }
-  ScanWord word = Pressed(tr, id);
+  word = Pressed(tr, id);
   // A notification that was on its way when the layout changed names a combination the id no
   // longer stands for: it is the same combination in the layout active now. While the engine
   // unloads the key table stands for nothing, so nothing is looked up again.
@@ -360,9 +364,9 @@ void OnHotKey(Ctx& c, uint16_t id, ScanWord pressed) {
     t.stashed = 1;
     t.stashedId = id;
     t.stashedPressed = word;
-    return;
+    return false;
   }
-  Press(c, id, word);
+  return true;
 }
 
 // The hint, the switch-key refresh and the unload count down; each hands out its duty on the
@@ -421,8 +425,9 @@ void OnTick(const Translator& tr, uint32_t now, StepResult& out, int room) {
   if (t.queueCount != 0) DrainOnTick(tr, now, out, room);
 }
 
-// Rare beside presses: kept out of the press path.
-[[gnu::noinline]] void OnSwitched(Ctx& c, bool changed) {
+// Rare beside presses: kept out of the press path. True when the press that came with the switch
+// is now to go on to the hold rule and the queue, as `id` and `word`.
+[[gnu::noinline]] bool OnSwitched(Ctx& c, bool changed, uint16_t& id, ScanWord& word) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   t.switchPending = 0;
@@ -440,16 +445,16 @@ void OnTick(const Translator& tr, uint32_t now, StepResult& out, int room) {
   }
   if (t.stashed) {
     t.stashed = 0;
-    uint16_t id = t.stashedId;
-    const ScanWord word = t.stashedPressed;
+    id = t.stashedId;
+    word = t.stashedPressed;
     if (changed) {
-      if (word == 0) return;  // it named nothing in the old layout
+      if (word == 0) return false;  // it named nothing in the old layout
       id = IdInLayoutNow(tr, word);
     }
-    Press(c, id, word);
-    return;
+    return true;
   }
   Drain(c);
+  return false;
 }
 
 }  // namespace
@@ -541,13 +546,18 @@ namespace {
                                  int room) {
   CountSkippedTicks(*tr.state, now, true);
   Ctx c{tr, now, out, room, 0};
+  uint16_t id = input.id;
+  ScanWord word = 0;
+  bool press = false;
   if (input.kind == InputKind::HotKey) {
-    OnHotKey(c, input.id, input.pressed);
+    press = OnHotKey(c, id, input.pressed, word);
   } else if (input.kind == InputKind::Switched) {
-    OnSwitched(c, input.changed);
+    press = OnSwitched(c, input.changed, id, word);
   } else if (input.kind == InputKind::Reload) {
     ResetModifierStates(*tr.state);
   }
+  // One place for the hold rule and the queue, whether the press came now or with a switch.
+  if (press) Press(c, id, word);
   HandOutPlan(*tr.state, out);
 }
 
