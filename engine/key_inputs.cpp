@@ -22,14 +22,6 @@ bool ForegroundIsIcq(void*) {
   return wtext::StartsWith(className, u"Afx:") && wtext::StartsWith(title, u"ICQ");
 }
 
-constexpr KeyInputs kInputs = {.capsLockOn = CapsLockOn, .foregroundIsIcq = ForegroundIsIcq};
-
 }  // namespace
 
-Translator EngineTranslator(EngineState& engine) {
-  return Translator{.state = &engine.translator,
-                    .layout = engine.layout,
-                    .config = engine.config,
-                    .inputs = &kInputs,
-                    .context = &engine};
-}
+const KeyInputs kDeviceInputs = {.capsLockOn = CapsLockOn, .foregroundIsIcq = ForegroundIsIcq};

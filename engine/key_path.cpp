@@ -52,17 +52,19 @@ void CarryOut(EngineState& engine, const Effect& e) {
   }
 }
 
+Effect TakeFromOutbox(EngineState& engine) {
+  const Effect e = engine.outbox[engine.outboxHead];
+  engine.outboxHead = (engine.outboxHead + 1) % kOutboxCapacity;
+  --engine.outboxCount;
+  return e;
+}
+
 }  // namespace
 
 void CarryOutWaiting(EngineState& engine) {
   if (engine.carrying) return;
   engine.carrying = true;
-  while (engine.outboxCount > 0) {
-    const Effect e = engine.outbox[engine.outboxHead];
-    engine.outboxHead = (engine.outboxHead + 1) % kOutboxCapacity;
-    --engine.outboxCount;
-    CarryOut(engine, e);
-  }
+  while (engine.outboxCount > 0) CarryOut(engine, TakeFromOutbox(engine));
   engine.carrying = false;
 }
 
@@ -84,6 +86,7 @@ void RunCoreStep(EngineState& engine, const CoreInput& input) {
   }
   engine.carrying = true;
   for (int i = 0; i < result.count; ++i) CarryOut(engine, result.effects[i]);
+  // Then what the steps that came meanwhile left waiting.
+  while (engine.outboxCount > 0) CarryOut(engine, TakeFromOutbox(engine));
   engine.carrying = false;
-  CarryOutWaiting(engine);
 }

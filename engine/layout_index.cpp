@@ -44,10 +44,12 @@ void BuildLayoutIndex(LayoutIndex& index, const KeyLayout& layout, const MapperC
     index.previousOfCode[i] = index.lastOfCode[code];
     index.wordOf[i] = layout.keys[i].scanWord;
     index.lastOfCode[code] = static_cast<uint8_t>(i + 1);
+    const ScanWord word = layout.keys[i].scanWord;
+    if ((word & ~(kFlagMask | 0xFF)) == 0) index.keyOfWord[word >> 8][code] = static_cast<uint8_t>(i + 1);
   }
 }
 
-int IndexedKey(const LayoutIndex& index, ScanWord word) {
+int IndexedKeyByCode(const LayoutIndex& index, ScanWord word) {
   for (int k = index.lastOfCode[KeyCode(word)]; k != 0; k = index.previousOfCode[k - 1]) {
     if (index.wordOf[k - 1] == word) return k - 1;
   }

@@ -8,6 +8,7 @@
 #include "layoutfiles/model.h"
 
 constexpr int kHotKeySlots = 256;
+static_assert(kMaxKeys < 256, "a key's index + 1 is kept in a byte");
 
 struct LayoutIndex {
   ScanWord resolved[kHotKeySlots];    // the word each HotKeyId slot was registered for, key table on
@@ -20,9 +21,12 @@ struct LayoutIndex {
   uint8_t trackedCount;
   ScanWord untrackedFlags;
   bool capsLockTracked;
-  // The key table by key code: for each code the last key with it (index + 1, 0 for none), and for
-  // each key the one before it with the same code and its word, side by side. A lookup walks only
-  // the keys of one code, and not through the key definitions.
+  // The key table by word: for each flag nibble and key code the last key with that word (index
+  // + 1, 0 for none), so a press finds its key in one read.
+  uint8_t keyOfWord[(kFlagMask >> 8) + 1][256];
+  // Words with bits above the flags fit no row of it: for each code the last key with it, and for
+  // each key the one before it with the same code and its word, side by side. Such a lookup walks
+  // only the keys of one code, and not through the key definitions.
   uint8_t lastOfCode[256];
   uint8_t previousOfCode[kMaxKeys];
   ScanWord wordOf[kMaxKeys];
@@ -30,6 +34,12 @@ struct LayoutIndex {
 
 void BuildLayoutIndex(LayoutIndex& index, const KeyLayout& layout, const MapperConfig& config);
 
+// The walk of one code's keys, for a word with bits above the flags.
+int IndexedKeyByCode(const LayoutIndex& index, ScanWord word);
+
 // The index of the key with that word, the last one where several have it, or -1: the same answer
 // as a scan of the whole key table.
-int IndexedKey(const LayoutIndex& index, ScanWord word);
+inline int IndexedKey(const LayoutIndex& index, ScanWord word) {
+  if ((word & ~(kFlagMask | 0xFF)) != 0) return IndexedKeyByCode(index, word);
+  return index.keyOfWord[word >> 8][KeyCode(word)] - 1;
+}

@@ -15,15 +15,12 @@ void NoteTimerFired(EngineState& engine, uint32_t now) {
   if (AtOrBefore(engine.timerDue, now)) engine.timerDue = now + engine.timerPeriod;
 }
 
-void ArmEngineTimer(EngineState& engine) {
-  if (engine.window == nullptr) return;
-  const NextTick next = PlanNextTick(engine.translator);
+void SetEngineTimer(EngineState& engine, NextTick next) {
   if (!next.due) {
     if (engine.timerArmed) plat::StopTimer(engine.window, EngineTimer);
     engine.timerArmed = false;
     return;
   }
-  if (engine.timerArmed && engine.timerDue == next.at) return;
   const uint32_t now = plat::TickCount();
   if (AtOrBefore(next.at, now)) {
     // Due now: as the timer's own message, after the messages that wait already.

@@ -72,6 +72,36 @@ void ToggleAccent(const Translator& tr) {
 
 void SetAccentLevel(TranslatorState& t, int level) { t.accentState = t.accentState == level ? 0 : level; }
 
+// The KeyDef a press stands for with the modifier states of now.
+[[gnu::always_inline]] inline KeyDefMatch LookUpKeyDef(const Translator& tr, uint16_t id) {
+  const TranslatorState& t = *tr.state;
+  const ScanWord s = Resolve(tr, id);
+  ScanWord w = static_cast<ScanWord>(s & ~t.index.internalMask);
+  // A modifier is on by the layout's own state where the layout tracks it, else by the hot key
+  // (Caps Lock: by the device).
+  ScanWord on = static_cast<ScanWord>(id & t.index.untrackedFlags);
+  bool caps = !t.index.capsLockTracked && tr.inputs->capsLockOn(tr.context);
+  for (int i = 0; i < t.index.trackedCount; ++i) {
+    const ModifierRoleInfo& r = kModifierRoles[t.index.trackedRoles[i]];
+    if (!(t.*kRoleState[r.role])) continue;
+    if (r.role == RoleCapsLock) {
+      caps = true;
+    } else {
+      on |= r.flag;
+    }
+  }
+  const bool shift = (on & kFlagShift) != 0;
+  w |= static_cast<ScanWord>(on & ~kFlagShift);
+  // Shift and Caps Lock together type the plain key.
+  if (shift != caps) {
+    w |= kFlagShift;
+  } else {
+    w &= static_cast<ScanWord>(~kFlagShift);
+  }
+  // While the engine unloads no key is looked up: the press comes to nothing or passes on.
+  return {w, t.unloading ? -1 : IndexedKey(t.index, w)};
+}
+
 // One step's work: the translator, the time, where the effects go and how many presses may still
 // be translated.
 struct Ctx {
@@ -83,9 +113,10 @@ struct Ctx {
 };
 
 // The room is sized for the most one step can hand out; a full list refuses rather than overrun.
-void Emit(Ctx& c, EffectKind kind, uint16_t value = 0) {
-  if (c.out.count < kMaxEffects) c.out.effects[c.out.count++] = Effect{kind, value};
+void Emit(StepResult& out, EffectKind kind, uint16_t value = 0) {
+  if (out.count < kMaxEffects) out.effects[out.count++] = Effect{kind, value};
 }
+void Emit(Ctx& c, EffectKind kind, uint16_t value = 0) { Emit(c.out, kind, value); }
 
 void HandOutSwitch(Ctx& c) {
   Emit(c, EffectKind::SwitchLayout);
@@ -126,7 +157,7 @@ void RunCommand(Ctx& c, uint16_t code) {
     Emit(c, EffectKind::SendKeystroke, event.word);
     return;
   }
-  const KeyDefMatch match = FindKeyDef(tr, id);
+  const KeyDefMatch match = LookUpKeyDef(tr, id);
   if (match.index < 0) {
     // Put the press back as it came. A slot that resolves to no key (the key table is off while
     // the engine unloads) has no key code to send.
@@ -174,7 +205,8 @@ void ShowPreview(Ctx& c, const KeyDef& key) {
   if (k.kinds[level][column] == Char) Emit(c, EffectKind::ShowPreview, k.values[level][column]);
 }
 
-[[gnu::always_inline]] inline void Enqueue(Ctx& c, uint16_t id, ScanWord word) {
+// Off the common path (a press that waits, or one let go by the hold rule): one copy serves all.
+[[gnu::noinline]] void Enqueue(Ctx& c, uint16_t id, ScanWord word) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   if (t.queueCount >= kKeyQueueCapacity) return;
@@ -215,14 +247,11 @@ void ShowPreview(Ctx& c, const KeyDef& key) {
   *event = head;
   for (int i = 1; i < t.queueCount; ++i) t.queue[i - 1] = t.queue[i];
   --t.queueCount;
-  t.currentId = event->hotKeyId;
-  t.currentPressIndex = event->pressIndex;
   return true;
 }
 
-bool TranslateNextEvent(Ctx& c) {
-  KeyEvent event;
-  if (!TakeReadyEvent(c, &event)) return false;
+// A role key changes the core's own state; any other press is translated through the layout.
+[[gnu::always_inline]] inline void TranslateEvent(Ctx& c, const KeyEvent& event) {
   ++c.translated;
   const Translator& tr = c.tr;
   const uint16_t n = event.hotKeyId;
@@ -231,16 +260,16 @@ bool TranslateNextEvent(Ctx& c) {
   // The key table's slots are no role's: an ordinary key goes straight to its translation.
   if (!t.index.roleSlot[HotKeySlot(n)]) {
     TranslateOrdinaryKey(c, event);
-    return true;
+    return;
   }
   if (MatchesKeySet(n, kSwitchKeysBase, tr.config->switchKeys)) {
     HandOutSwitch(c);
-    return true;
+    return;
   }
   for (const ModifierRoleInfo& r : kModifierRoles) {
     if (!MatchesKeySet(n, r.slotBase, layout.*r.keys)) continue;
     ToggleModifier(t, r.role);
-    return true;
+    return;
   }
   for (const AccentRoleInfo& r : kAccentRoles) {
     if (!MatchesKeySet(n, r.slotBase, layout.*r.keys)) continue;
@@ -249,9 +278,15 @@ bool TranslateNextEvent(Ctx& c) {
     } else {
       SetAccentLevel(t, r.level);
     }
-    return true;
+    return;
   }
   TranslateOrdinaryKey(c, event);
+}
+
+bool TranslateNextEvent(Ctx& c) {
+  KeyEvent event;
+  if (!TakeReadyEvent(c, &event)) return false;
+  TranslateEvent(c, event);
   return true;
 }
 
@@ -291,18 +326,30 @@ inline void Drain(Ctx& c) {
     return;
   }
   t.holdCountdown = -1;
+  // Most presses find nothing waiting and are of keys with one press level: queued, such a press
+  // would be taken out again at once, so it is translated without the round trip.
+  if (t.queueCount == 0 && !t.switchPending && c.translated < c.room) {
+    const KeyDef* key = SlotKeyDef(tr, id);
+    if (key == nullptr || key->pressLevels <= 1) {
+      TranslateEvent(c, KeyEvent{id, 0, c.now, word});
+      return;
+    }
+  }
   Enqueue(c, id, word);
   Drain(c);
 }
 
-void OnHotKey(Ctx& c, uint16_t id, ScanWord pressed) {
+// What comes before the hold rule: the activity report, the combination pressed, and what the
+// queue has ready. True when the press (`id`, `word`) is to go on to the hold rule and the queue;
+// false when it waits for the layout a switch handed out brings.
+[[gnu::always_inline]] inline bool OnHotKey(Ctx& c, uint16_t& id, ScanWord pressed, ScanWord& word) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   if (t.tickNumber - t.activityFrom >= static_cast<uint32_t>(t.activityWait)) {
     Emit(c, EffectKind::ReportActivity);
     StartActivityWait(t, kActivityTicks);
   }
-  ScanWord word = Pressed(tr, id);
+  word = Pressed(tr, id);
   // A notification that was on its way when the layout changed names a combination the id no
   // longer stands for: it is the same combination in the layout active now. While the engine
   // unloads the key table stands for nothing, so nothing is looked up again.
@@ -317,46 +364,70 @@ void OnHotKey(Ctx& c, uint16_t id, ScanWord pressed) {
     t.stashed = 1;
     t.stashedId = id;
     t.stashedPressed = word;
-    return;
+    return false;
   }
-  Press(c, id, word);
+  return true;
 }
 
-void OnTick(Ctx& c) {
-  const Translator& tr = c.tr;
-  TranslatorState& t = *tr.state;
-  ++t.tickNumber;
-  t.nextTickAt += kTickPeriod;
-  // A tick that came a period or more late starts the grid again from now, as the timer does.
-  if (static_cast<int32_t>(t.nextTickAt - c.now) <= 0) t.nextTickAt = c.now + kTickPeriod;
-  if (t.holdCountdown > 0) {
-    --t.holdCountdown;
-  } else if (t.holdCountdown == 0) {
-    t.holdCountdown = -1;
-    Enqueue(c, t.heldId, t.heldWord);
-  }
+// The hint, the switch-key refresh and the unload count down; each hands out its duty on the
+// tick it ends.
+[[gnu::always_inline]] inline void CountDown(TranslatorState& t, StepResult& out) {
   if (t.hintCountdown > 0) {
     --t.hintCountdown;
   } else if (t.hintCountdown == 0) {
     t.hintCountdown = -1;
-    Emit(c, EffectKind::HideHint);
+    Emit(out, EffectKind::HideHint);
   }
   if (t.refreshCountdown > 0) {
     --t.refreshCountdown;
   } else if (t.refreshCountdown == 0) {
     t.refreshCountdown = kRefreshTicks;
-    Emit(c, EffectKind::RefreshSwitchKeys);
+    Emit(out, EffectKind::RefreshSwitchKeys);
   }
   if (t.unloadCountdown > 0) {
     --t.unloadCountdown;
   } else if (t.unloadCountdown == 0) {
     t.unloadCountdown = -1;
-    Emit(c, EffectKind::Quit, kExitUnloaded);
+    Emit(out, EffectKind::Quit, kExitUnloaded);
   }
+}
+
+// A tick whose held press is let go: it joins the queue before the other duties, and the queue is
+// drained after them.
+[[gnu::noinline]] void TickLettingGo(const Translator& tr, uint32_t now, StepResult& out, int room) {
+  TranslatorState& t = *tr.state;
+  Ctx c{tr, now, out, room, 0};
+  t.holdCountdown = -1;
+  Enqueue(c, t.heldId, t.heldWord);
+  CountDown(t, out);
   Drain(c);
 }
 
-void OnSwitched(Ctx& c, bool changed) {
+[[gnu::noinline]] void DrainOnTick(const Translator& tr, uint32_t now, StepResult& out, int room) {
+  Ctx c{tr, now, out, room, 0};
+  DrainQueue(c);
+}
+
+// The duties of the tick in their order: the hold slot, the hint, the switch-key refresh, the
+// unload, then the queue. Most ticks find nothing held and nothing queued.
+void OnTick(const Translator& tr, uint32_t now, StepResult& out, int room) {
+  TranslatorState& t = *tr.state;
+  ++t.tickNumber;
+  t.nextTickAt += kTickPeriod;
+  // A tick that came a period or more late starts the grid again from now, as the timer does.
+  if (static_cast<int32_t>(t.nextTickAt - now) <= 0) t.nextTickAt = now + kTickPeriod;
+  if (t.holdCountdown == 0) {
+    TickLettingGo(tr, now, out, room);
+    return;
+  }
+  if (t.holdCountdown > 0) --t.holdCountdown;
+  CountDown(t, out);
+  if (t.queueCount != 0) DrainOnTick(tr, now, out, room);
+}
+
+// Rare beside presses: kept out of the press path. True when the press that came with the switch
+// is now to go on to the hold rule and the queue, as `id` and `word`.
+[[gnu::noinline]] bool OnSwitched(Ctx& c, bool changed, uint16_t& id, ScanWord& word) {
   const Translator& tr = c.tr;
   TranslatorState& t = *tr.state;
   t.switchPending = 0;
@@ -374,16 +445,16 @@ void OnSwitched(Ctx& c, bool changed) {
   }
   if (t.stashed) {
     t.stashed = 0;
-    uint16_t id = t.stashedId;
-    const ScanWord word = t.stashedPressed;
+    id = t.stashedId;
+    word = t.stashedPressed;
     if (changed) {
-      if (word == 0) return;  // it named nothing in the old layout
+      if (word == 0) return false;  // it named nothing in the old layout
       id = IdInLayoutNow(tr, word);
     }
-    Press(c, id, word);
-    return;
+    return true;
   }
   Drain(c);
+  return false;
 }
 
 }  // namespace
@@ -435,7 +506,7 @@ namespace {
 
 // The ticks due by `now` (before it, when `inclusive` is off) while the core was parked did nothing
 // but count. The refresh's own tick is the timer's.
-void CountSkippedTicks(TranslatorState& t, uint32_t now, bool inclusive) {
+[[gnu::always_inline]] inline void CountSkippedTicks(TranslatorState& t, uint32_t now, bool inclusive) {
   if (!t.parked) return;
   const int32_t late = static_cast<int32_t>(now - t.nextTickAt) + (inclusive ? 0 : -1);
   if (late < 0) return;
@@ -454,47 +525,52 @@ void CountSkippedTicks(TranslatorState& t, uint32_t now, bool inclusive) {
 // it delivers what happens at the same time.
 void CatchUpTicks(TranslatorState& t, uint32_t now) { CountSkippedTicks(t, now, true); }
 
-void Step(const Translator& tr, const CoreInput& input, uint32_t now, StepResult& out, int room) {
-  out.count = 0;
-  // A tick is itself the one due now.
-  CountSkippedTicks(*tr.state, now, input.kind != InputKind::Tick);
-  Ctx c{tr, now, out, room < 0 ? 0 : room, 0};
-  switch (input.kind) {
-    case InputKind::HotKey: OnHotKey(c, input.id, input.pressed); break;
-    case InputKind::Tick: OnTick(c); break;
-    case InputKind::Switched: OnSwitched(c, input.changed); break;
-    case InputKind::Reload: ResetModifierStates(*tr.state); break;
-  }
-  const NextTick next = PlanNextTick(*tr.state);
+namespace {
+
+[[gnu::always_inline]] inline void HandOutPlan(TranslatorState& t, StepResult& out) {
+  const NextTick next = PlanNextTick(t);
   out.due = next.due;
   out.nextDue = next.at;
 }
 
-KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id) {
-  const TranslatorState& t = *tr.state;
-  const ScanWord s = Resolve(tr, id);
-  ScanWord w = static_cast<ScanWord>(s & ~t.index.internalMask);
-  // A modifier is on by the layout's own state where the layout tracks it, else by the hot key
-  // (Caps Lock: by the device).
-  ScanWord on = static_cast<ScanWord>(id & t.index.untrackedFlags);
-  bool caps = !t.index.capsLockTracked && tr.inputs->capsLockOn(tr.context);
-  for (int i = 0; i < t.index.trackedCount; ++i) {
-    const ModifierRoleInfo& r = kModifierRoles[t.index.trackedRoles[i]];
-    if (!(t.*kRoleState[r.role])) continue;
-    if (r.role == RoleCapsLock) {
-      caps = true;
-    } else {
-      on |= r.flag;
-    }
-  }
-  const bool shift = (on & kFlagShift) != 0;
-  w |= static_cast<ScanWord>(on & ~kFlagShift);
-  // Shift and Caps Lock together type the plain key.
-  if (shift != caps) {
-    w |= kFlagShift;
-  } else {
-    w &= static_cast<ScanWord>(~kFlagShift);
-  }
-  // While the engine unloads no key is looked up: the press comes to nothing or passes on.
-  return {w, t.unloading ? -1 : IndexedKey(t.index, w)};
+// Each kind of step is a function of its own, so that a tick, which mostly finds nothing to do,
+// does not pay for what a press needs.
+[[gnu::noinline]] void TickStep(const Translator& tr, uint32_t now, StepResult& out, int room) {
+  // A tick is itself the one due now.
+  CountSkippedTicks(*tr.state, now, false);
+  OnTick(tr, now, out, room);
+  HandOutPlan(*tr.state, out);
 }
+
+[[gnu::noinline]] void EventStep(const Translator& tr, const CoreInput& input, uint32_t now, StepResult& out,
+                                 int room) {
+  CountSkippedTicks(*tr.state, now, true);
+  Ctx c{tr, now, out, room, 0};
+  uint16_t id = input.id;
+  ScanWord word = 0;
+  bool press = false;
+  if (input.kind == InputKind::HotKey) {
+    press = OnHotKey(c, id, input.pressed, word);
+  } else if (input.kind == InputKind::Switched) {
+    press = OnSwitched(c, input.changed, id, word);
+  } else if (input.kind == InputKind::Reload) {
+    ResetModifierStates(*tr.state);
+  }
+  // One place for the hold rule and the queue, whether the press came now or with a switch.
+  if (press) Press(c, id, word);
+  HandOutPlan(*tr.state, out);
+}
+
+}  // namespace
+
+void Step(const Translator& tr, const CoreInput& input, uint32_t now, StepResult& out, int room) {
+  out.count = 0;
+  if (room < 0) room = 0;
+  if (input.kind == InputKind::Tick) {
+    TickStep(tr, now, out, room);
+  } else {
+    EventStep(tr, input, now, out, room);
+  }
+}
+
+KeyDefMatch FindKeyDef(const Translator& tr, uint16_t id) { return LookUpKeyDef(tr, id); }

@@ -42,8 +42,6 @@ struct TranslatorState {
   uint8_t winOn;
   int accentState;  // 0 none, 1..3: the output column before the ICQ offset
   uint16_t queueCount;
-  uint16_t currentId;
-  uint16_t currentPressIndex;
   uint16_t heldId;    // the press kept back by the hold rule
   int holdCountdown;  // -1: nothing held
   ScanWord heldWord;  // the combination of the held press
@@ -163,7 +161,8 @@ struct NextTick {
 // start or stop countdowns). Parks the core when only the refresh, or nothing, is due: a countdown
 // or a waiting press needs every tick, otherwise only the refresh's.
 inline NextTick PlanNextTick(TranslatorState& t) {
-  if (t.holdCountdown >= 0 || t.hintCountdown >= 0 || t.unloadCountdown >= 0 || t.queueCount > 0) {
+  // An idle countdown is negative, so the three are all idle exactly when their AND is.
+  if ((t.holdCountdown & t.hintCountdown & t.unloadCountdown) >= 0 || t.queueCount > 0) {
     t.parked = 0;
     return {true, t.nextTickAt};
   }

@@ -120,6 +120,40 @@ void BM_HotKeyThroughTheCore(benchmark::State& state) {
 }
 BENCHMARK(BM_HotKeyThroughTheCore);
 
+// The same presses as the engine now mostly gets them: with nothing due between them no tick comes,
+// and each press counts the ticks the core slept through. The tick of the benchmark above runs the
+// duties of a tick, which the core before the step did not have: this one has no tick at all.
+void BM_HotKeyThroughTheCoreAsleep(benchmark::State& state) {
+  auto layout = std::make_unique<KeyLayout>();
+  auto config = std::make_unique<MapperConfig>();
+  FillLayout(*layout);
+  FillConfig(*config);
+  TranslatorState translator;
+  InitTranslatorState(translator);
+  IndexLayout(translator, *layout, *config);
+  const Translator tr{
+      .state = &translator, .layout = layout.get(), .config = config.get(), .inputs = &kCoreInputs, .context = nullptr};
+  uint16_t ids[kMaxKeys];
+  for (int i = 0; i < kMaxKeys; ++i) ids[i] = MakeHotKeyId(layout->keys[i].scanWord, i);
+  int next = 0;
+  uint32_t tick = 0;
+  uint64_t typed = 0;
+  uint64_t due = 0;
+  StepResult result;
+  StartTicks(translator, tick);
+  for (auto _ : state) {
+    Step(tr, CoreInput{.kind = InputKind::HotKey, .id = ids[next], .pressed = 0, .changed = false}, tick, result);
+    typed += CountTyped(result);
+    due += result.due;
+    tick += 50;
+    next = next + 1 == kMaxKeys ? 0 : next + 1;
+  }
+  if (typed != static_cast<uint64_t>(state.iterations())) state.SkipWithError("a press was not typed");
+  if (due != 0) state.SkipWithError("a tick was asked for");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HotKeyThroughTheCoreAsleep);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -280,6 +280,38 @@ std::function<void(KeyLayout&, MapperConfig&, Bench&)> OneThen(void (*next)(KeyL
 
 }  // namespace
 
+// A step given no room translates nothing, not even a press that needs no waiting: it stays queued
+// (a box is up and the engine's outbox is full) and comes out first at the next step with room.
+TEST(TranslationCore, AStepWithNoRoomKeepsThePressQueued) {
+  auto layout = std::make_unique<KeyLayout>();
+  auto config = std::make_unique<MapperConfig>();
+  testing_support::DefaultConfig(*config);
+  AddKey(*layout, 0x0044, {{C('d')}});
+  AddKey(*layout, 0x0045, {{C('e')}});
+  SetInternalFlags(*layout);
+  TranslatorState state;
+  InitTranslatorState(state);
+  IndexLayout(state, *layout, *config);
+  Bench bench;
+  const Translator tr{
+      .state = &state, .layout = layout.get(), .config = config.get(), .inputs = &kInputs, .context = &bench};
+  auto typed = [](const StepResult& r) {
+    std::string out;
+    for (int i = 0; i < r.count; ++i) {
+      if (r.effects[i].kind == EffectKind::TypeCharacter) out += static_cast<char>(r.effects[i].value);
+    }
+    return out;
+  };
+  StepResult result;
+  Step(tr, CoreInput{.kind = InputKind::HotKey, .id = Key(*layout, 0), .pressed = 0, .changed = false}, 10, result, 0);
+  EXPECT_EQ(typed(result), "");
+  EXPECT_EQ(state.queueCount, 1);
+  EXPECT_TRUE(result.due);  // the waiting press wants the next tick
+  Step(tr, CoreInput{.kind = InputKind::HotKey, .id = Key(*layout, 1), .pressed = 0, .changed = false}, 20, result);
+  EXPECT_EQ(typed(result), "de");
+  EXPECT_EQ(state.queueCount, 0);
+}
+
 TEST(TranslationCore, PressesThatArriveUnderTheOldLayoutAreTheSameKeysInTheNew) {
   const uint16_t sw = MakeHotKeyId(kF2, kSwitchKeysBase);
   const uint16_t a = MakeHotKeyId(0x0041, 0), b = MakeHotKeyId(0x0042, 1), win = MakeHotKeyId(0x005B, 2);
