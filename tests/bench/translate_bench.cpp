@@ -88,18 +88,33 @@ uint64_t CountTyped(const StepResult& result) {
   return typed;
 }
 
-void BM_HotKeyThroughTheCore(benchmark::State& state) {
-  auto layout = std::make_unique<KeyLayout>();
-  auto config = std::make_unique<MapperConfig>();
-  FillLayout(*layout);
-  FillConfig(*config);
+// The core alone over the 200-key layout, and the hot key id of each key.
+struct CoreBench {
+  std::unique_ptr<KeyLayout> layout = std::make_unique<KeyLayout>();
+  std::unique_ptr<MapperConfig> config = std::make_unique<MapperConfig>();
   TranslatorState translator;
-  InitTranslatorState(translator);
-  IndexLayout(translator, *layout, *config);
-  const Translator tr{
-      .state = &translator, .layout = layout.get(), .config = config.get(), .inputs = &kCoreInputs, .context = nullptr};
+  Translator tr;
   uint16_t ids[kMaxKeys];
-  for (int i = 0; i < kMaxKeys; ++i) ids[i] = MakeHotKeyId(layout->keys[i].scanWord, i);
+
+  CoreBench() {
+    FillLayout(*layout);
+    FillConfig(*config);
+    InitTranslatorState(translator);
+    IndexLayout(translator, *layout, *config);
+    tr = Translator{.state = &translator,
+                    .layout = layout.get(),
+                    .config = config.get(),
+                    .inputs = &kCoreInputs,
+                    .context = nullptr};
+    for (int i = 0; i < kMaxKeys; ++i) ids[i] = MakeHotKeyId(layout->keys[i].scanWord, i);
+  }
+};
+
+void BM_HotKeyThroughTheCore(benchmark::State& state) {
+  CoreBench bench;
+  const Translator& tr = bench.tr;
+  const uint16_t* ids = bench.ids;
+  TranslatorState& translator = bench.translator;
   int next = 0;
   uint32_t tick = 0;
   uint64_t typed = 0;
@@ -124,17 +139,10 @@ BENCHMARK(BM_HotKeyThroughTheCore);
 // and each press counts the ticks the core slept through. The tick of the benchmark above runs the
 // duties of a tick, which the core before the step did not have: this one has no tick at all.
 void BM_HotKeyThroughTheCoreAsleep(benchmark::State& state) {
-  auto layout = std::make_unique<KeyLayout>();
-  auto config = std::make_unique<MapperConfig>();
-  FillLayout(*layout);
-  FillConfig(*config);
-  TranslatorState translator;
-  InitTranslatorState(translator);
-  IndexLayout(translator, *layout, *config);
-  const Translator tr{
-      .state = &translator, .layout = layout.get(), .config = config.get(), .inputs = &kCoreInputs, .context = nullptr};
-  uint16_t ids[kMaxKeys];
-  for (int i = 0; i < kMaxKeys; ++i) ids[i] = MakeHotKeyId(layout->keys[i].scanWord, i);
+  CoreBench bench;
+  const Translator& tr = bench.tr;
+  const uint16_t* ids = bench.ids;
+  TranslatorState& translator = bench.translator;
   int next = 0;
   uint32_t tick = 0;
   uint64_t typed = 0;
