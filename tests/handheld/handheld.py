@@ -11,6 +11,7 @@ import fnmatch
 import os
 import struct
 import threading
+import traceback
 
 import emulator
 from emulator import Cpu, EmulationError, ProgramExit
@@ -88,6 +89,7 @@ class Handheld:
         self.running = None
         self.terminating = False
         self.error = None
+        self.rebooted = False
         self.procs = []
         self.ended = []
         driver = Proc(0, "driver")
@@ -118,7 +120,9 @@ class Handheld:
     # --- the log and the clock
 
     def emit(self, text):
-        self.log.append("%d %s" % (self.now, text))
+        # After a soft reset nothing more happens on the device.
+        if not self.rebooted:
+            self.log.append("%d %s" % (self.now, text))
 
     # --- scheduling (called with no lock held by the running thread)
 
@@ -190,7 +194,10 @@ class Handheld:
             pass
         except BaseException as e:  # noqa: B902 - carried to the driver, which fails the run
             if self.error is None:
-                self.error = EmulationError("%s: %s: %s" % (p.name, type(e).__name__, e))
+                # Where in the stand-ins it broke, so that a failing run says which call to look at.
+                where = traceback.extract_tb(e.__traceback__)[-1] if e.__traceback__ else None
+                at = " (%s:%d in %s)" % (os.path.basename(where.filename), where.lineno, where.name) if where else ""
+                self.error = EmulationError("%s: %s: %s%s" % (p.name, type(e).__name__, e, at))
         with self.cond:
             self._ended(p, code)
             p.state = "exited"
@@ -398,11 +405,20 @@ class Handheld:
             return 0
         if w.owner != cpu.proc.pid:
             raise EmulationError("a message sent to another program's window (%s): not supported here" % w.cls)
+        if w.dialog:
+            return self.dialog_message(cpu, w, message, wparam, lparam)
         if w.proc:
             return cpu.call(w.proc, handle, message, wparam, lparam)
         return self.control_message(cpu, w, message, wparam, lparam)
 
+    def dialog_message(self, cpu, w, message, wparam, lparam):
+        return dialogs.dialog_message(self, cpu, w, message, wparam, lparam)
+
     def control_message(self, cpu, w, message, wparam, lparam):
+        result = dialogs.control_message(self, cpu, w, message, wparam, lparam)
+        return self.plain_text_message(cpu, w, message, wparam, lparam) if result is None else result
+
+    def plain_text_message(self, cpu, w, message, wparam, lparam):
         if message == WM_SETTEXT:
             w.title = cpu.wstr(lparam) or ""
             return 1
@@ -468,3 +484,5 @@ def modifiers_of(word):
 
 
 from standins import build_api  # noqa: E402  (the stand-ins need the classes above)
+import dialogs  # noqa: E402  (registers the dialog stand-ins beside the others)
+from dialogs import make_control  # noqa: E402,F401

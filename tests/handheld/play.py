@@ -7,6 +7,9 @@ import shutil
 
 from emulator import EmulationError
 from handheld import DLL_BASE, Handheld, PROGRAM_FOLDER, quote
+from dialogs import controls_of, show_line, user_command
+
+PROGRAM_FOLDER_RELATIVE = PROGRAM_FOLDER.strip("\\").replace("\\", "/")
 
 
 def tokens(line):
@@ -63,10 +66,14 @@ def play(script, folder, bin_dir, root, model, codepage=1252):
         for t in lines:
             COMMANDS[t[0][1]](device, [v for _, v in t[1:]])
             device.settle()
-        device.settle(1000)
+            if device.rebooted:
+                break
+        if not device.rebooted:
+            device.settle(1000)
     finally:
         device.shut_down()
-    device.log.append("%d text %s" % (device.now, quote(device.document.text)))
+    if not device.rebooted:
+        device.log.append("%d text %s" % (device.now, quote(device.document.text)))
     return device.log, device
 
 
@@ -161,5 +168,44 @@ def _uninstall(d, a):
     _installer(d, "\\Windows\\unload.exe", ("Uninstall_Init", "Uninstall_Exit"))
 
 
-COMMANDS = {"install": _install, "uninstall": _uninstall, "ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
+def _show(d, a):
+    w = d.find_window(title=a[0])
+    if w is None:
+        raise ValueError("no window titled %s" % quote(a[0]))
+    for c in controls_of(d, w):
+        d.emit(show_line(c))
+
+
+def _click(d, a):
+    def act(c):
+        if c.kind not in ("button", "checkbox"):
+            raise ValueError("control %s is not of that kind" % a[1])
+        if c.style & 0x0F in (3, 6):  # BS_AUTOCHECKBOX, BS_AUTO3STATE: the button checks itself
+            c.checked = 0 if c.checked else 1
+    user_command(d, a[0], int(a[1]), 0, act)  # BN_CLICKED
+
+
+def _choose(d, a):
+    data = int(a[2])
+
+    def act(c):
+        if c.kind not in ("combo", "list"):
+            raise ValueError("control %s is not of that kind" % a[1])
+        found = next((i for i, e in enumerate(c.entries) if e[1] == data), None)
+        if found is None:
+            raise ValueError("control %s has no entry with item data %d" % (a[1], data))
+        c.selected = found
+    user_command(d, a[0], int(a[1]), 1, act)  # CBN_SELCHANGE, LBN_SELCHANGE
+
+
+def _edit(d, a):
+    def act(c):
+        if c.kind != "edit":
+            raise ValueError("control %s is not of that kind" % a[1])
+        # What the user types stops at the control's limit.
+        c.title = a[2][:c.limit] if c.limit else a[2]
+    user_command(d, a[0], int(a[1]), 0x0300, act)  # EN_CHANGE
+
+
+COMMANDS = {"show": _show, "click": _click, "choose": _choose, "edit": _edit, "install": _install, "uninstall": _uninstall, "ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
             "answer": _answer, "menu": _menu}

@@ -212,7 +212,11 @@ def _create_window(d, cpu, a):
     name = _name_or_atom(cpu, cls_name)
     c = d.classes.get((cpu.proc.pid, name.lower()))
     proc = c["words"][1] if c else 0
-    if c is None and name.upper() not in ("BUTTON", "STATIC", "EDIT", "COMBOBOX", "LISTBOX"):
+    predefined = c is None and name.upper() in ("BUTTON", "STATIC", "EDIT", "COMBOBOX", "LISTBOX")
+    # The up-down control exists once the common controls have been asked for (ICC_UPDOWN_CLASS).
+    predefined = predefined or (c is None and name.lower() == "msctls_updown32"
+                                and getattr(cpu, "common_controls", 0) & 0x10)
+    if c is None and not predefined:
         _set_error(d, cpu, 1407)  # ERROR_CANNOT_FIND_WND_CLASS
         return 0
     # Only a child has a parent; any other window given one is a top-level window it owns.
@@ -221,6 +225,8 @@ def _create_window(d, cpu, a):
                         style & ~0x10000000, exstyle, menu if child else 0)
     win.owner_window = 0 if child else parent
     win.rect = [s32(x), s32(y), s32(x) + s32(w), s32(y) + s32(h)]
+    if predefined and child:
+        H.make_control(win)
     if proc:
         cs = cpu.alloc(48)
         cpu.write(cs, struct.pack("<12I", a[11], a[10], menu, parent, h, w, y, x, style, title, cls_name, exstyle))
@@ -242,6 +248,8 @@ def _destroy_window(d, cpu, a):
         _destroy_window(d, cpu, [child.handle])
     if w.proc:
         cpu.call(w.proc, w.handle, H.WM_DESTROY, 0, 0)
+    elif w.dialog:
+        cpu.call(w.dialog_proc, w.handle, H.WM_DESTROY, 0, 0)
     d._window_gone(w)
     return 1
 
@@ -458,6 +466,8 @@ def _enable_window(d, cpu, a):
         return 0
     was = w.longs.get("disabled", False)
     w.longs["disabled"] = not a[1]
+    if getattr(w, "kind", None):
+        w.enabled = bool(a[1])
     return 1 if was else 0
 
 
@@ -502,7 +512,11 @@ def _translate(d, cpu, a):
 
 @api("DispatchMessageW", 1)
 def _dispatch(d, cpu, a):
-    hwnd, message, wparam, lparam = struct.unpack("<4I", cpu.read(a[0], 16))
+    return _dispatch_message(d, cpu, struct.unpack("<4I", cpu.read(a[0], 16)))
+
+
+def _dispatch_message(d, cpu, m):
+    hwnd, message, wparam, lparam = m
     if message == H.WM_TIMER and lparam:
         return cpu.call(lparam, hwnd, message, wparam, d.now & 0xFFFFFFFF)
     w = d.window(hwnd)
@@ -700,9 +714,10 @@ def _wait(d, cpu, a):
 
 @api("KernelIoControl", 6)
 def _kernel_io_control(d, cpu, a):
-    if a[0] == ((0x0101 << 16) | (15 << 2)):
+    if a[0] == ((0x0101 << 16) | (15 << 2)):  # IOCTL_HAL_REBOOT: the device restarts, the run ends
         d.emit("reboot")
-        return 1
+        d.rebooted = True
+        raise H.Terminated()
     _set_error(d, cpu, 50)  # ERROR_NOT_SUPPORTED
     return 0
 
@@ -808,8 +823,9 @@ def _system_parameters(d, cpu, a):
 
 @api("GetSystemMetrics", 1)
 def _metrics(d, cpu, a):
-    # The screen, the icon sizes (SM_CXICON, SM_CYICON, SM_CXSMICON, SM_CYSMICON).
-    return {0: 240, 1: 320, 11: 32, 12: 32, 49: 16, 50: 16}.get(a[0], 0)
+    # The screen, the caption's height (SM_CYCAPTION), the icon sizes (SM_CXICON, SM_CYICON,
+    # SM_CXSMICON, SM_CYSMICON).
+    return {0: 240, 1: 320, 4: 20, 11: 32, 12: 32, 49: 16, 50: 16}.get(a[0], 0)
 
 
 # ---------------------------------------------------------------- drawing (records the text only)
@@ -902,7 +918,8 @@ def _select(d, cpu, a):
 
 @api("GetDeviceCaps", 2)
 def _device_caps(d, cpu, a):
-    return {88: 96, 90: 96, 8: 240, 10: 320, 12: 16}.get(a[1], 0)
+    # The same screen as the simulated device's: 240 by 320 pixels at 131 per inch.
+    return {88: 131, 90: 131, 8: 240, 10: 320, 12: 16}.get(a[1], 0)
 
 
 @api("LoadBitmapW", 2)
@@ -916,7 +933,7 @@ def _get_object(d, cpu, a):
     if h is None or h[0] != "bitmap" or a[1] < 24:
         return 0
     if a[2]:
-        cpu.write(a[2], struct.pack("<iiiHHI", 0, 150, 78, 152, 1, 8, 0)[:24])
+        cpu.write(a[2], struct.pack("<iiiiHHI", 0, 150, 78, 152, 1, 8, 0))
     return 24
 
 
