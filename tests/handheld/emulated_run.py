@@ -3,7 +3,9 @@ ARM program on the emulated handheld; their logs must be equal, line for line, t
 devices hold at the end must be the same, byte for byte, and every program that ended must have
 given back all its hot keys.
 
-usage: emulated_run.py TARVIN_SIM WINCE_BIN FOLDER CODEPAGE MODEL SCRIPT"""
+usage: emulated_run.py TARVIN_SIM WINCE_BIN FOLDER CODEPAGE MODEL SCRIPT [--names]
+
+With --names both logs name the characters and keys (tarvin-sim's --names)."""
 import difflib
 import os
 import subprocess
@@ -12,6 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import keynames  # noqa: E402
 import play  # noqa: E402
 
 
@@ -56,10 +59,11 @@ def compare_files(simulated_root, emulated_root):
 
 
 def main(argv):
-    if len(argv) != 7:
+    names = argv[7:] == ["--names"]
+    if len(argv) != 7 + names:
         sys.stderr.write(__doc__)
         return 2
-    sim, bin_dir, folder, codepage, model, script = argv[1:]
+    sim, bin_dir, folder, codepage, model, script = argv[1:7]
     for name in ("Tarvin.exe", "TarvinSettings.exe", "TarvinScan.exe", "TarvinSetupDLL.dll"):
         if not os.path.isfile(os.path.join(bin_dir, name)):
             print("FAILED: %s is missing: the handheld tree %s must be built first (scripts/build.sh)"
@@ -68,13 +72,15 @@ def main(argv):
     with open(script, encoding="utf-8") as f:
         text = f.read()
     with tempfile.TemporaryDirectory() as kept, tempfile.TemporaryDirectory() as root:
-        simulated = subprocess.run([sim, "--folder", folder, "--codepage", codepage, "--keep", kept, script],
-                                   capture_output=True, text=True, encoding="utf-8")
+        command = [sim, "--folder", folder, "--codepage", codepage, "--keep", kept] + ["--names"] * names + [script]
+        simulated = subprocess.run(command, capture_output=True, text=True, encoding="utf-8")
         if simulated.returncode != 0:
             print("FAILED: the simulated device stopped with %d:\n%s" % (simulated.returncode, simulated.stderr))
             return 1
         started = time.monotonic()
         log, device = play.play(text, folder, bin_dir, root, model, int(codepage))
+        if names:
+            log = [keynames.with_names(line) for line in log]
         took = time.monotonic() - started
         differences = compare_files(kept, root)
     expected = simulated.stdout.splitlines()

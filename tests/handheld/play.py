@@ -8,6 +8,7 @@ import shutil
 from emulator import EmulationError
 from handheld import DLL_BASE, Handheld, PROGRAM_FOLDER, quote
 from dialogs import controls_of, show_line, user_command
+from keynames import parse_word
 
 PROGRAM_FOLDER_RELATIVE = PROGRAM_FOLDER.strip("\\").replace("\\", "/")
 
@@ -78,9 +79,10 @@ def play(script, folder, bin_dir, root, model, codepage=1252):
 
 
 def _word(text):
-    if len(text) != 4:
-        raise ValueError("a key word is four hex digits here: %r" % text)
-    return int(text, 16)
+    word = parse_word(text)
+    if word is None:
+        raise ValueError("press needs a key word of four hex digits or a key name such as Shift+A, not %r" % text)
+    return word
 
 
 def _press(d, a):
