@@ -90,6 +90,7 @@ class Handheld:
         self.terminating = False
         self.error = None
         self.rebooted = False
+        self.file_access = {}  # host path, lower case -> "locked" or "denied"
         self.procs = []
         self.ended = []
         driver = Proc(0, "driver")

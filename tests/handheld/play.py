@@ -209,5 +209,18 @@ def _edit(d, a):
     user_command(d, a[0], int(a[1]), 0x0300, act)  # EN_CHANGE
 
 
-COMMANDS = {"show": _show, "click": _click, "choose": _choose, "edit": _edit, "install": _install, "uninstall": _uninstall, "ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
+def _file_access(state):
+    def command(d, a):
+        # A device path, or the name of a file in the program folder.
+        path = a[0] if a[0].startswith("\\") else PROGRAM_FOLDER + "\\" + a[0]
+        host = d.host_path(path).lower()
+        if state == "open":
+            d.file_access.pop(host, None)
+        else:
+            d.file_access[host] = state
+        d.emit("file %s %s" % (quote(path), state))
+    return command
+
+
+COMMANDS = {"lock": _file_access("locked"), "deny": _file_access("denied"), "unlock": _file_access("open"), "show": _show, "click": _click, "choose": _choose, "edit": _edit, "install": _install, "uninstall": _uninstall, "ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
             "answer": _answer, "menu": _menu}

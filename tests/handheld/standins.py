@@ -1032,6 +1032,11 @@ def _create_file(d, cpu, a):
     if disposition not in (1, 2, 3, 4, 5):
         _set_error(d, cpu, 87)
         return H.INVALID_HANDLE
+    if exists and _held(d, cpu, host):
+        return H.INVALID_HANDLE
+    if exists and access & 0x80000000 and _access(d, host) == "denied":  # GENERIC_READ
+        _set_error(d, cpu, H.ERROR_ACCESS_DENIED)
+        return H.INVALID_HANDLE
     if disposition in (1, 2, 5) or not exists:
         open(host, "wb").close()
     handle = 0x9000 + 4 * len(d.handles)
@@ -1095,13 +1100,41 @@ def _attributes(d, cpu, a):
     return 0xFFFFFFFF
 
 
+ERROR_SHARING_VIOLATION = 32
+
+
+def _access(d, host):
+    """What keeps the programs from the file: "locked" (another program holds it open without
+    sharing), "denied" (its rights forbid reading) or None."""
+    return d.file_access.get(host.lower())
+
+
+def _held(d, cpu, *hosts):
+    """True, with the error set, when another program holds one of the files open."""
+    if any(_access(d, h) == "locked" for h in hosts):
+        _set_error(d, cpu, ERROR_SHARING_VIOLATION)
+        return True
+    return False
+
+
+def _carry_access(d, source, target):
+    # The rights are the file's own: they go where it goes, and leave with a file removed or replaced.
+    kept = d.file_access.pop(source.lower(), None)
+    d.file_access.pop(target.lower(), None)
+    if kept is not None and target:
+        d.file_access[target.lower()] = kept
+
+
 @api("DeleteFileW", 1)
 def _delete(d, cpu, a):
     host = d.host_path(cpu.wstr(a[0]))
     if not os.path.isfile(host):
         _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
         return 0
+    if _held(d, cpu, host):
+        return 0
     os.remove(host)
+    _carry_access(d, host, "")
     return 1
 
 
@@ -1114,7 +1147,10 @@ def _move(d, cpu, a):
     if os.path.exists(target):  # MoveFile never replaces
         _set_error(d, cpu, H.ERROR_ALREADY_EXISTS)
         return 0
+    if _held(d, cpu, source):
+        return 0
     os.rename(source, target)
+    _carry_access(d, source, target)
     return 1
 
 
@@ -1127,7 +1163,13 @@ def _copy(d, cpu, a):
     if a[2] and os.path.exists(target):
         _set_error(d, cpu, H.ERROR_FILE_EXISTS)
         return 0
+    if _held(d, cpu, source, target):
+        return 0
+    if _access(d, source) == "denied":
+        _set_error(d, cpu, H.ERROR_ACCESS_DENIED)
+        return 0
     shutil.copyfile(source, target)
+    d.file_access.pop(target.lower(), None)
     return 1
 
 
@@ -1138,7 +1180,10 @@ def _delete_and_rename(d, cpu, a):
     if not os.path.isfile(target) or not os.path.isfile(source):
         _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
         return 0
+    if _held(d, cpu, source, target):
+        return 0
     os.replace(source, target)
+    _carry_access(d, source, target)
     return 1
 
 
