@@ -423,9 +423,9 @@ def user_command(d, title, ident, notify, act):
         return
     control = next((c for c in controls_of(d, w) if c.ident == ident), None)
     if control is None:
-        # The dialog's frame: its close button, which is Cancel.
-        if w.dialog and ident == 2:
-            d.post(w.handle, H.WM_COMMAND, 2, 0)
+        # The dialog's frame: its close button, which is Cancel, and the shell's Done button, OK.
+        if w.dialog and (ident == 2 or (ident == 1 and getattr(w, "done_button", False))):
+            d.post(w.handle, H.WM_COMMAND, ident, 0)
             return
         raise ValueError("the window has no control %d" % ident)
     if w.longs.get("disabled") or not control.enabled:

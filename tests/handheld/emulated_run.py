@@ -4,8 +4,10 @@ devices hold at the end must be the same, byte for byte, and every program that 
 given back all its hot keys.
 
 usage: emulated_run.py TARVIN_SIM WINCE_BIN FOLDER CODEPAGE MODEL SCRIPT [--names]
+       [--device KIND]
 
-With --names both logs name the characters and keys (tarvin-sim's --names)."""
+With --names both logs name the characters and keys (tarvin-sim's --names); --device makes both
+devices of that kind: windowsce (the default), pocketpc or smartphone."""
 import difflib
 import os
 import subprocess
@@ -59,8 +61,15 @@ def compare_files(simulated_root, emulated_root):
 
 
 def main(argv):
-    names = argv[7:] == ["--names"]
-    if len(argv) != 7 + names:
+    options = argv[7:]
+    names = "--names" in options
+    if names:
+        options.remove("--names")
+    kind = "windowsce"
+    if options[:1] == ["--device"] and len(options) == 2:
+        kind = options[1]
+        options = []
+    if len(argv) < 7 or options:
         sys.stderr.write(__doc__)
         return 2
     sim, bin_dir, folder, codepage, model, script = argv[1:7]
@@ -72,13 +81,14 @@ def main(argv):
     with open(script, encoding="utf-8") as f:
         text = f.read()
     with tempfile.TemporaryDirectory() as kept, tempfile.TemporaryDirectory() as root:
-        command = [sim, "--folder", folder, "--codepage", codepage, "--keep", kept] + ["--names"] * names + [script]
+        command = [sim, "--folder", folder, "--codepage", codepage, "--device", kind, "--keep", kept]
+        command += ["--names"] * names + [script]
         simulated = subprocess.run(command, capture_output=True, text=True, encoding="utf-8")
         if simulated.returncode != 0:
             print("FAILED: the simulated device stopped with %d:\n%s" % (simulated.returncode, simulated.stderr))
             return 1
         started = time.monotonic()
-        log, device = play.play(text, folder, bin_dir, root, model, int(codepage))
+        log, device = play.play(text, folder, bin_dir, root, model, int(codepage), kind)
         if names:
             log = [keynames.with_names(line) for line in log]
         took = time.monotonic() - started

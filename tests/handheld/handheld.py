@@ -19,6 +19,7 @@ from emulator import Cpu, EmulationError, ProgramExit
 PROGRAM_FOLDER = "\\Program Files\\Tarvin"
 START_UP = "\\Windows\\StartUp"
 PRODUCT_PROGRAMS = ("Tarvin.exe", "TarvinSettings.exe", "TarvinScan.exe")
+SCREEN_WIDTH, SCREEN_HEIGHT = 240, 320
 EXE_BASE = 0x00400000     # not the images' own 0x10000: the relocations must move them
 DLL_BASE = 0x20000000     # not the library's own 0x10000000
 
@@ -81,8 +82,11 @@ class Proc:
 
 
 class Handheld:
-    def __init__(self, bin_dir, root, model, codepage=1252, log_names=None):
+    def __init__(self, bin_dir, root, model, codepage=1252, log_names=None, device_kind="windowsce"):
         self.bin_dir, self.root, self.model, self.codepage = bin_dir, root, model, codepage
+        if device_kind not in ("windowsce", "pocketpc", "smartphone"):
+            raise ValueError("no device kind %r: windowsce, pocketpc or smartphone" % device_kind)
+        self.device_kind = device_kind
         self.now = 0
         self.log = []
         self.cond = threading.Condition()

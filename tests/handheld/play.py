@@ -43,7 +43,7 @@ def tokens(line):
     return out
 
 
-def play(script, folder, bin_dir, root, model, codepage=1252):
+def play(script, folder, bin_dir, root, model, codepage=1252, device_kind="windowsce"):
     """Runs Tarvin.exe from the program folder (a copy of folder) at time 0, then the script;
     returns the log lines and the device (for its files)."""
     if not os.path.isdir(bin_dir):
@@ -55,7 +55,7 @@ def play(script, folder, bin_dir, root, model, codepage=1252):
             raise FileNotFoundError("%s is missing from %s" % (name, bin_dir))
         if not os.path.exists(os.path.join(program, name)):
             shutil.copyfile(os.path.join(bin_dir, name), os.path.join(program, name))
-    device = Handheld(bin_dir, root, model, codepage)
+    device = Handheld(bin_dir, root, model, codepage, device_kind=device_kind)
     lines = [tokens(x) for x in script.splitlines()]
     lines = [t for t in lines if t]
     for t in lines:

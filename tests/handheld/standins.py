@@ -8,6 +8,7 @@ import struct
 
 from emulator import EmulationError, ProgramExit
 import handheld as H
+import shell_library
 
 _TABLE = {}
 
@@ -134,14 +135,16 @@ def _load_library(d, cpu, a):
     folder, _, name = cpu.wstr(a[0]).lower().rpartition("\\")
     if folder in ("", "\\windows") and name in ("coredll.dll", "coredll"):
         return CORE_MODULE
-    # A handheld without aygshell: what the programs must live with.
+    if folder in ("", "\\windows") and shell_library.loads(d, name):
+        return shell_library.SHELL_MODULE
+    # A plain Windows CE handheld has no aygshell: what the programs must live with.
     _set_error(d, cpu, H.ERROR_MOD_NOT_FOUND)
     return 0
 
 
 @api("FreeLibrary", 1)
 def _free_library(d, cpu, a):
-    return 1 if a[0] == CORE_MODULE else 0
+    return 1 if a[0] in (CORE_MODULE, shell_library.SHELL_MODULE) else 0
 
 
 @api("GetProcAddressW", 2)
@@ -152,6 +155,13 @@ def _get_proc_address(d, cpu, a):
         if name not in cache:
             cache[name] = cpu.trap(name, lambda c, args: _unregister_func1(d, c, args), 2)
         return cache[name]
+    found = shell_library.function(d, name) if a[0] == shell_library.SHELL_MODULE else None
+    if found is not None:
+        cache = cpu.__dict__.setdefault("dynamic", {})
+        if name not in cache:
+            cache[name] = cpu.trap(name, (lambda f: lambda c, args: f(d, c, args))(found[0]), found[1])
+        return cache[name]
+    _set_error(d, cpu, 127)  # ERROR_PROC_NOT_FOUND
     return 0
 
 
@@ -814,9 +824,15 @@ def _special_folder(d, cpu, a):
 @api("SystemParametersInfoW", 4)
 def _system_parameters(d, cpu, a):
     if a[0] == 48:  # SPI_GETWORKAREA
-        _put_rect(cpu, a[2], [0, 0, 240, 320])
+        _put_rect(cpu, a[2], [0, 0, H.SCREEN_WIDTH, H.SCREEN_HEIGHT])
         return 1
-    # SPI_GETPLATFORMTYPE and the rest: a plain Windows CE device does not answer them.
+    kind = {"pocketpc": "PocketPC", "smartphone": "SmartPhone"}.get(d.device_kind)
+    if a[0] == 257 and kind is not None:  # SPI_GETPLATFORMTYPE, the buffer's size in bytes
+        if a[2] == 0 or cpu.put_wstr(a[2], kind, a[1] // 2) is None:
+            _set_error(d, cpu, H.ERROR_INSUFFICIENT_BUFFER)
+            return 0
+        return 1
+    # The rest, and the platform's type on a plain Windows CE device, are not answered.
     _set_error(d, cpu, 87)
     return 0
 
