@@ -309,13 +309,18 @@ def parse_template(cpu, address):
     return dialog
 
 
-# Dialog units of the system font: a quarter of its average width, an eighth of its height.
-_BASE_X, _BASE_Y = 6, 13
+# The handheld's system font makes a dialog unit 1.5 pixels across and down, as on the simulated
+# device; a caption adds its 20 pixels above the client area.
+CAPTION_HEIGHT = 20
 
 
-def _pixels(rect):
+def _px(units):
+    return (3 * units + (1 if units >= 0 else -1)) // 2
+
+
+def _pixels(rect, caption=0):
     x, y, cx, cy = rect
-    return [x * _BASE_X // 4, y * _BASE_Y // 8, (x + cx) * _BASE_X // 4, (y + cy) * _BASE_Y // 8]
+    return [_px(x), _px(y), _px(x) + _px(cx), _px(y) + _px(cy) + caption]
 
 
 # ---------------------------------------------------------------- modal dialogs
@@ -335,7 +340,8 @@ def _dialog_box_indirect_param(d, cpu, a):
     dialog.dialog = True
     dialog.dialog_proc = dialog_proc
     dialog.ended = None
-    dialog.rect = _pixels(t["rect"])
+    dialog.caption = CAPTION_HEIGHT if t["style"] & 0x00C00000 == 0x00C00000 else 0  # WS_CAPTION
+    dialog.rect = _pixels(t["rect"], dialog.caption)
     focus = 0
     for item in t["items"]:
         c = d._new_window(p.pid, item["class"], item["title"], 0, dialog.handle, item["style"] & ~WS_VISIBLE,

@@ -490,4 +490,7 @@ def modifiers_of(word):
 
 from standins import build_api  # noqa: E402  (the stand-ins need the classes above)
 import dialogs  # noqa: E402  (registers the dialog stand-ins beside the others)
-from dialogs import make_control  # noqa: E402,F401
+
+
+def make_control(w):
+    dialogs.make_control(w)

@@ -332,7 +332,8 @@ def _get_client_rect(d, cpu, a):
     w = d.window(a[0])
     if w is None:
         return 0
-    _put_rect(cpu, a[1], [0, 0, w.rect[2] - w.rect[0], w.rect[3] - w.rect[1]])
+    # The client area is what lies below the caption, where the window has one.
+    _put_rect(cpu, a[1], [0, 0, w.rect[2] - w.rect[0], max(0, w.rect[3] - w.rect[1] - getattr(w, "caption", 0))])
     return 1
 
 
