@@ -4,10 +4,11 @@ devices hold at the end must be the same, byte for byte, and every program that 
 given back all its hot keys.
 
 usage: emulated_run.py TARVIN_SIM WINCE_BIN FOLDER CODEPAGE MODEL SCRIPT [--names]
-       [--device KIND]
+       [--device KIND] [--program-folder PATH] [--storage-card PATH]...
 
 With --names both logs name the characters and keys (tarvin-sim's --names); --device makes both
-devices of that kind: windowsce (the default), pocketpc or smartphone."""
+devices of that kind: windowsce (the default), pocketpc or smartphone; --program-folder and
+--storage-card place the programs and mark first-level folders as mounted volumes on both."""
 import difflib
 import os
 import subprocess
@@ -26,23 +27,24 @@ _PROGRAM_FILES = {name.lower() for name in ("Tarvin.exe", "TarvinSettings.exe", 
                                             "TarvinSetupDLL.dll")}
 
 
-def _files(top):
+def _files(top, program_folder):
+    relative_folder = program_folder.strip("\\").replace("\\", "/").lower()
     out = {}
     for folder, _, names in os.walk(top):
         for name in names:
             path = os.path.join(folder, name)
             relative = os.path.relpath(path, top).replace(os.sep, "/")
-            if relative.lower().startswith(play.PROGRAM_FOLDER_RELATIVE.lower() + "/") and \
+            if relative.lower().startswith(relative_folder + "/") and \
                     name.lower() in _PROGRAM_FILES:
                 continue
             out[relative.lower()] = (relative, path)
     return out
 
 
-def compare_files(simulated_root, emulated_root):
+def compare_files(simulated_root, emulated_root, program_folder):
     """What the two devices' file systems disagree on at the end: a file only one of them has, or
     the same file with other bytes."""
-    simulated, emulated = _files(simulated_root), _files(emulated_root)
+    simulated, emulated = _files(simulated_root, program_folder), _files(emulated_root, program_folder)
     lines = []
     for key in sorted(set(simulated) | set(emulated)):
         if key not in emulated:
@@ -61,14 +63,20 @@ def compare_files(simulated_root, emulated_root):
 
 
 def main(argv):
-    options = argv[7:]
-    names = "--names" in options
-    if names:
-        options.remove("--names")
-    kind = "windowsce"
-    if options[:1] == ["--device"] and len(options) == 2:
-        kind = options[1]
-        options = []
+    names, kind, program_folder, cards, options = False, "windowsce", play.PROGRAM_FOLDER, [], argv[7:]
+    while options:
+        if options[0] == "--names":
+            names, options = True, options[1:]
+        elif options[0] in ("--device", "--program-folder", "--storage-card") and len(options) > 1:
+            if options[0] == "--device":
+                kind = options[1]
+            elif options[0] == "--program-folder":
+                program_folder = options[1]
+            else:
+                cards.append(options[1])
+            options = options[2:]
+        else:
+            break
     if len(argv) < 7 or options:
         sys.stderr.write(__doc__)
         return 2
@@ -81,18 +89,21 @@ def main(argv):
     with open(script, encoding="utf-8") as f:
         text = f.read()
     with tempfile.TemporaryDirectory() as kept, tempfile.TemporaryDirectory() as root:
-        command = [sim, "--folder", folder, "--codepage", codepage, "--device", kind, "--keep", kept]
+        command = [sim, "--folder", folder, "--codepage", codepage, "--device", kind, "--keep", kept,
+                   "--program-folder", program_folder]
+        for card in cards:
+            command += ["--storage-card", card]
         command += ["--names"] * names + [script]
         simulated = subprocess.run(command, capture_output=True, text=True, encoding="utf-8")
         if simulated.returncode != 0:
             print("FAILED: the simulated device stopped with %d:\n%s" % (simulated.returncode, simulated.stderr))
             return 1
         started = time.monotonic()
-        log, device = play.play(text, folder, bin_dir, root, model, int(codepage), kind)
+        log, device = play.play(text, folder, bin_dir, root, model, int(codepage), kind, program_folder, cards)
         if names:
             log = [keynames.with_names(line) for line in log]
         took = time.monotonic() - started
-        differences = compare_files(kept, root)
+        differences = compare_files(kept, root, program_folder)
     expected = simulated.stdout.splitlines()
     failed = False
     if log != expected:

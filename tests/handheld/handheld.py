@@ -82,8 +82,11 @@ class Proc:
 
 
 class Handheld:
-    def __init__(self, bin_dir, root, model, codepage=1252, log_names=None, device_kind="windowsce"):
+    def __init__(self, bin_dir, root, model, codepage=1252, log_names=None, device_kind="windowsce",
+                 program_folder=PROGRAM_FOLDER, storage_cards=()):
         self.bin_dir, self.root, self.model, self.codepage = bin_dir, root, model, codepage
+        self.program_folder = program_folder
+        self.storage_cards = {c.lower() for c in storage_cards}
         if device_kind not in ("windowsce", "pocketpc", "smartphone"):
             raise ValueError("no device kind %r: windowsce, pocketpc or smartphone" % device_kind)
         self.device_kind = device_kind

@@ -10,8 +10,6 @@ from handheld import DLL_BASE, Handheld, PROGRAM_FOLDER, quote
 from dialogs import controls_of, show_line, user_command
 from keynames import parse_word
 
-PROGRAM_FOLDER_RELATIVE = PROGRAM_FOLDER.strip("\\").replace("\\", "/")
-
 
 def tokens(line):
     out, i = [], 0
@@ -43,26 +41,36 @@ def tokens(line):
     return out
 
 
-def play(script, folder, bin_dir, root, model, codepage=1252, device_kind="windowsce"):
+def play(script, folder, bin_dir, root, model, codepage=1252, device_kind="windowsce", program_folder=PROGRAM_FOLDER,
+         storage_cards=()):
     """Runs Tarvin.exe from the program folder (a copy of folder) at time 0, then the script;
-    returns the log lines and the device (for its files)."""
+    returns the log lines and the device (for its files). storage_cards are first-level folders
+    that carry the mark of a mounted volume."""
     if not os.path.isdir(bin_dir):
         raise FileNotFoundError("no handheld build at %s: build it first (scripts/build.sh)" % bin_dir)
-    program = os.path.join(root, "Program Files", "Tarvin")
+    for card in storage_cards:
+        if not card.startswith("\\") or "\\" in card[1:] or len(card) < 2:
+            raise ValueError("a storage card is a first-level folder such as \\Storage Card, not %r" % card)
+        os.makedirs(os.path.join(root, card[1:]), exist_ok=True)
+    if not program_folder.startswith("\\") or any(p in ("", ".", "..") for p in program_folder[1:].split("\\")):
+        raise ValueError("the program folder is a device path such as \\Program Files\\Tarvin, not %r"
+                         % program_folder)
+    program = os.path.join(root, *program_folder[1:].split("\\"))
     shutil.copytree(folder, program)
     for name in ("Tarvin.exe", "TarvinSettings.exe", "TarvinScan.exe"):
         if not os.path.isfile(os.path.join(bin_dir, name)):
             raise FileNotFoundError("%s is missing from %s" % (name, bin_dir))
         if not os.path.exists(os.path.join(program, name)):
             shutil.copyfile(os.path.join(bin_dir, name), os.path.join(program, name))
-    device = Handheld(bin_dir, root, model, codepage, device_kind=device_kind)
+    device = Handheld(bin_dir, root, model, codepage, device_kind=device_kind, program_folder=program_folder,
+                      storage_cards=storage_cards)
     lines = [tokens(x) for x in script.splitlines()]
     lines = [t for t in lines if t]
     for t in lines:
         if t[0][1] not in COMMANDS:
             raise ValueError("not a command the emulated handheld plays: %r" % t[0][1])
     try:
-        device.start_process(PROGRAM_FOLDER + "\\Tarvin.exe")
+        device.start_process(device.program_folder + "\\Tarvin.exe")
         device.settle()
         for t in lines:
             COMMANDS[t[0][1]](device, [v for _, v in t[1:]])
@@ -111,11 +119,11 @@ def _hotkeys(d, a):
 
 
 def _start(d, a):
-    d.start_process(PROGRAM_FOLDER + "\\Tarvin.exe")
+    d.start_process(d.program_folder + "\\Tarvin.exe")
 
 
 def _run(d, a):
-    d.start_process(PROGRAM_FOLDER + "\\" + a[0])
+    d.start_process(d.program_folder + "\\" + a[0])
 
 
 def _answer(d, a):
@@ -142,14 +150,14 @@ def _installer(d, program, exports):
         cpu = d.new_cpu(p)
         path = os.path.join(d.bin_dir, "TarvinSetupDLL.dll")
         image = cpu.load(path, DLL_BASE)
-        cpu.modules = {DLL_BASE: (PROGRAM_FOLDER + "\\TarvinSetupDLL.dll", image)}
+        cpu.modules = {DLL_BASE: (d.program_folder + "\\TarvinSetupDLL.dll", image)}
         missing = {"Install_Init", "Install_Exit", "Uninstall_Init", "Uninstall_Exit"} - set(image.exports)
         if missing:
             raise EmulationError("the setup hook library lacks %s" % ", ".join(sorted(missing)))
         if cpu.call(image.entry, DLL_BASE, 1, 0) == 0:  # DLL_PROCESS_ATTACH
             raise EmulationError("the setup hook library refused to load")
-        folder = cpu.alloc(2 * len(PROGRAM_FOLDER) + 2)
-        cpu.put_wstr(folder, PROGRAM_FOLDER, len(PROGRAM_FOLDER) + 1)
+        folder = cpu.alloc(2 * len(d.program_folder) + 2)
+        cpu.put_wstr(folder, d.program_folder, len(d.program_folder) + 1)
         for name in exports:
             # Install_Init(parent, first call, installed before, folder); Install_Exit(parent, folder,
             # five counts of what failed); Uninstall_Init(parent, folder); Uninstall_Exit(parent).
@@ -212,7 +220,7 @@ def _edit(d, a):
 def _file_access(state):
     def command(d, a):
         # A device path, or the name of a file in the program folder.
-        path = a[0] if a[0].startswith("\\") else PROGRAM_FOLDER + "\\" + a[0]
+        path = a[0] if a[0].startswith("\\") else d.program_folder + "\\" + a[0]
         host = d.host_path(path).lower()
         if state == "open":
             d.file_access.pop(host, None)

@@ -1106,11 +1106,17 @@ def _flush(d, cpu, a):
     return 1
 
 
+def _folder_attributes(d, host):
+    # A storage card's folder carries FILE_ATTRIBUTE_TEMPORARY, the mark of a mounted volume.
+    cards = {os.path.normpath(d.host_path(c)).lower() for c in d.storage_cards}
+    return 0x110 if os.path.normpath(host).lower() in cards else 0x10
+
+
 @api("GetFileAttributesW", 1)
 def _attributes(d, cpu, a):
     host = d.host_path(cpu.wstr(a[0]))
     if os.path.isdir(host):
-        return 0x10
+        return _folder_attributes(d, host)
     if os.path.isfile(host):
         return 0x80  # FILE_ATTRIBUTE_NORMAL
     _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
@@ -1204,9 +1210,9 @@ def _delete_and_rename(d, cpu, a):
     return 1
 
 
-def _put_find_data(cpu, address, folder, name):
+def _put_find_data(d, cpu, address, folder, name):
     host = os.path.join(folder, name)
-    attrs = 0x10 if os.path.isdir(host) else 0x80
+    attrs = _folder_attributes(d, host) if os.path.isdir(host) else 0x80
     size = 0 if os.path.isdir(host) else os.path.getsize(host)
     encoded = name.encode("utf-16-le")
     if len(encoded) // 2 >= 260:
@@ -1229,7 +1235,7 @@ def _find_first(d, cpu, a):
     while handle in d.handles:
         handle += 4
     d.handles[handle] = ("find", [folder, names, 1])
-    _put_find_data(cpu, a[1], folder, names[0])
+    _put_find_data(d, cpu, a[1], folder, names[0])
     return handle
 
 
@@ -1243,7 +1249,7 @@ def _find_next(d, cpu, a):
         _set_error(d, cpu, H.ERROR_NO_MORE_FILES)
         return 0
     h[1][2] += 1
-    _put_find_data(cpu, a[1], folder, names[i])
+    _put_find_data(d, cpu, a[1], folder, names[i])
     return 1
 
 
