@@ -362,6 +362,7 @@ def _dialog_box_indirect_param(d, cpu, a):
     # Shown whatever the template's style says, unless it ended while it set itself up.
     if dialog.ended is None and d.window(dialog.handle) is not None:
         d.set_visible(dialog, True)
+        d.foreground = dialog.handle  # a dialog shown is the active window
         # The owner takes no input while its modal dialog is up.
         parent = d.window(owner)
         was_disabled = parent.longs.get("disabled", False) if parent is not None else False

@@ -356,7 +356,9 @@ class Handheld:
         w.destroyed = True
         self.hotkeys = [h for h in self.hotkeys if h[0] != w.handle]
         if self.foreground == w.handle:
-            self.foreground = self.document.handle
+            # A dialog's owner becomes active again when it goes; anything else gives way to the document.
+            owner = self.window(getattr(w, "owner_window", 0)) if w.dialog else None
+            self.foreground = owner.handle if owner is not None else self.document.handle
 
     def post(self, handle, message, wparam, lparam, sender=None):
         w = self.window(handle)

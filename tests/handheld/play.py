@@ -190,8 +190,10 @@ def _click(d, a):
     def act(c):
         if c.kind not in ("button", "checkbox"):
             raise ValueError("control %s is not of that kind" % a[1])
-        if c.style & 0x0F in (3, 6):  # BS_AUTOCHECKBOX, BS_AUTO3STATE: the button checks itself
+        if c.style & 0x0F == 3:  # BS_AUTOCHECKBOX: the button checks and clears itself
             c.checked = 0 if c.checked else 1
+        elif c.style & 0x0F == 6:  # BS_AUTO3STATE: checked, indeterminate, cleared in turn
+            c.checked = (c.checked + 1) % 3
     user_command(d, a[0], int(a[1]), 0, act)  # BN_CLICKED
 
 
