@@ -301,8 +301,11 @@ def parse_template(cpu, address):
         title = r.name_or_ordinal()
         if isinstance(title, int):
             raise EmulationError("control %d's text is a resource ordinal: no stand-in loads one" % ident)
+        # Creation data: a first word of 0, or its size in bytes, that word included.
         (extra,) = r.take("<H")
-        r.at += extra
+        if extra == 1:
+            raise EmulationError("control %d's creation data is one byte long, less than its own size word" % ident)
+        r.at += max(0, extra - 2)
         items.append({"style": istyle, "exstyle": iex, "rect": (ix, iy, icx, icy), "id": ident, "class": cls,
                       "title": title})
     dialog["items"] = items

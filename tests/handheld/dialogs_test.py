@@ -20,7 +20,7 @@ def units(text):
 def item(style, ident, cls, title, rect=(1, 2, 30, 10), extra=b""):
     data = struct.pack("<IIhhhhH", style, 0, *rect, ident)
     data += struct.pack("<HH", 0xFFFF, cls) if isinstance(cls, int) else units(cls)
-    data += units(title) + struct.pack("<H", len(extra)) + extra
+    data += units(title) + struct.pack("<H", len(extra) + 2 if extra else 0) + extra
     return data
 
 
