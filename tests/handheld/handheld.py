@@ -11,6 +11,7 @@ import fnmatch
 import os
 import struct
 import threading
+import traceback
 
 import emulator
 from emulator import Cpu, EmulationError, ProgramExit
@@ -18,6 +19,7 @@ from emulator import Cpu, EmulationError, ProgramExit
 PROGRAM_FOLDER = "\\Program Files\\Tarvin"
 START_UP = "\\Windows\\StartUp"
 PRODUCT_PROGRAMS = ("Tarvin.exe", "TarvinSettings.exe", "TarvinScan.exe")
+SCREEN_WIDTH, SCREEN_HEIGHT = 240, 320
 EXE_BASE = 0x00400000     # not the images' own 0x10000: the relocations must move them
 DLL_BASE = 0x20000000     # not the library's own 0x10000000
 
@@ -80,14 +82,22 @@ class Proc:
 
 
 class Handheld:
-    def __init__(self, bin_dir, root, model, codepage=1252, log_names=None):
+    def __init__(self, bin_dir, root, model, codepage=1252, log_names=None, device_kind="windowsce",
+                 program_folder=PROGRAM_FOLDER, storage_cards=()):
         self.bin_dir, self.root, self.model, self.codepage = bin_dir, root, model, codepage
+        self.program_folder = program_folder
+        self.storage_cards = {c.lower() for c in storage_cards}
+        if device_kind not in ("windowsce", "pocketpc", "smartphone"):
+            raise ValueError("no device kind %r: windowsce, pocketpc or smartphone" % device_kind)
+        self.device_kind = device_kind
         self.now = 0
         self.log = []
         self.cond = threading.Condition()
         self.running = None
         self.terminating = False
         self.error = None
+        self.rebooted = False
+        self.file_access = {}  # host path, lower case -> "locked" or "denied"
         self.procs = []
         self.ended = []
         driver = Proc(0, "driver")
@@ -118,7 +128,9 @@ class Handheld:
     # --- the log and the clock
 
     def emit(self, text):
-        self.log.append("%d %s" % (self.now, text))
+        # After a soft reset nothing more happens on the device.
+        if not self.rebooted:
+            self.log.append("%d %s" % (self.now, text))
 
     # --- scheduling (called with no lock held by the running thread)
 
@@ -190,7 +202,10 @@ class Handheld:
             pass
         except BaseException as e:  # noqa: B902 - carried to the driver, which fails the run
             if self.error is None:
-                self.error = EmulationError("%s: %s: %s" % (p.name, type(e).__name__, e))
+                # Where in the stand-ins it broke, so that a failing run says which call to look at.
+                where = traceback.extract_tb(e.__traceback__)[-1] if e.__traceback__ else None
+                at = " (%s:%d in %s)" % (os.path.basename(where.filename), where.lineno, where.name) if where else ""
+                self.error = EmulationError("%s: %s: %s%s" % (p.name, type(e).__name__, e, at))
         with self.cond:
             self._ended(p, code)
             p.state = "exited"
@@ -341,7 +356,9 @@ class Handheld:
         w.destroyed = True
         self.hotkeys = [h for h in self.hotkeys if h[0] != w.handle]
         if self.foreground == w.handle:
-            self.foreground = self.document.handle
+            # A dialog's owner becomes active again when it goes; anything else gives way to the document.
+            owner = self.window(getattr(w, "owner_window", 0)) if w.dialog else None
+            self.foreground = owner.handle if owner is not None else self.document.handle
 
     def post(self, handle, message, wparam, lparam, sender=None):
         w = self.window(handle)
@@ -398,11 +415,20 @@ class Handheld:
             return 0
         if w.owner != cpu.proc.pid:
             raise EmulationError("a message sent to another program's window (%s): not supported here" % w.cls)
+        if w.dialog:
+            return self.dialog_message(cpu, w, message, wparam, lparam)
         if w.proc:
             return cpu.call(w.proc, handle, message, wparam, lparam)
         return self.control_message(cpu, w, message, wparam, lparam)
 
+    def dialog_message(self, cpu, w, message, wparam, lparam):
+        return dialogs.dialog_message(self, cpu, w, message, wparam, lparam)
+
     def control_message(self, cpu, w, message, wparam, lparam):
+        result = dialogs.control_message(self, cpu, w, message, wparam, lparam)
+        return self.plain_text_message(cpu, w, message, wparam, lparam) if result is None else result
+
+    def plain_text_message(self, cpu, w, message, wparam, lparam):
         if message == WM_SETTEXT:
             w.title = cpu.wstr(lparam) or ""
             return 1
@@ -468,3 +494,8 @@ def modifiers_of(word):
 
 
 from standins import build_api  # noqa: E402  (the stand-ins need the classes above)
+import dialogs  # noqa: E402  (registers the dialog stand-ins beside the others)
+
+
+def make_control(w):
+    dialogs.make_control(w)

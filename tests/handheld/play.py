@@ -7,6 +7,8 @@ import shutil
 
 from emulator import EmulationError
 from handheld import DLL_BASE, Handheld, PROGRAM_FOLDER, quote
+from dialogs import controls_of, show_line, user_command
+from keynames import parse_word
 
 
 def tokens(line):
@@ -39,41 +41,56 @@ def tokens(line):
     return out
 
 
-def play(script, folder, bin_dir, root, model, codepage=1252):
+def play(script, folder, bin_dir, root, model, codepage=1252, device_kind="windowsce", program_folder=PROGRAM_FOLDER,
+         storage_cards=()):
     """Runs Tarvin.exe from the program folder (a copy of folder) at time 0, then the script;
-    returns the log lines and the device (for its files)."""
+    returns the log lines and the device (for its files). storage_cards are first-level folders
+    that carry the mark of a mounted volume."""
     if not os.path.isdir(bin_dir):
         raise FileNotFoundError("no handheld build at %s: build it first (scripts/build.sh)" % bin_dir)
-    program = os.path.join(root, "Program Files", "Tarvin")
+    for card in storage_cards:
+        if not card.startswith("\\") or "\\" in card[1:] or len(card) < 2:
+            raise ValueError("a storage card is a first-level folder such as \\Storage Card, not %r" % card)
+        os.makedirs(os.path.join(root, card[1:]), exist_ok=True)
+    if not program_folder.startswith("\\") or any(p in ("", ".", "..") for p in program_folder[1:].split("\\")):
+        raise ValueError("the program folder is a device path such as \\Program Files\\Tarvin, not %r"
+                         % program_folder)
+    program = os.path.join(root, *program_folder[1:].split("\\"))
     shutil.copytree(folder, program)
     for name in ("Tarvin.exe", "TarvinSettings.exe", "TarvinScan.exe"):
         if not os.path.isfile(os.path.join(bin_dir, name)):
             raise FileNotFoundError("%s is missing from %s" % (name, bin_dir))
         if not os.path.exists(os.path.join(program, name)):
             shutil.copyfile(os.path.join(bin_dir, name), os.path.join(program, name))
-    device = Handheld(bin_dir, root, model, codepage)
+    device = Handheld(bin_dir, root, model, codepage, device_kind=device_kind, program_folder=program_folder,
+                      storage_cards=storage_cards)
     lines = [tokens(x) for x in script.splitlines()]
     lines = [t for t in lines if t]
     for t in lines:
         if t[0][1] not in COMMANDS:
             raise ValueError("not a command the emulated handheld plays: %r" % t[0][1])
     try:
-        device.start_process(PROGRAM_FOLDER + "\\Tarvin.exe")
+        device.start_process(device.program_folder + "\\Tarvin.exe")
         device.settle()
         for t in lines:
             COMMANDS[t[0][1]](device, [v for _, v in t[1:]])
             device.settle()
-        device.settle(1000)
+            if device.rebooted:
+                break
+        if not device.rebooted:
+            device.settle(1000)
     finally:
         device.shut_down()
-    device.log.append("%d text %s" % (device.now, quote(device.document.text)))
+    if not device.rebooted:
+        device.log.append("%d text %s" % (device.now, quote(device.document.text)))
     return device.log, device
 
 
 def _word(text):
-    if len(text) != 4:
-        raise ValueError("a key word is four hex digits here: %r" % text)
-    return int(text, 16)
+    word = parse_word(text)
+    if word is None:
+        raise ValueError("press needs a key word of four hex digits or a key name such as Shift+A, not %r" % text)
+    return word
 
 
 def _press(d, a):
@@ -102,11 +119,11 @@ def _hotkeys(d, a):
 
 
 def _start(d, a):
-    d.start_process(PROGRAM_FOLDER + "\\Tarvin.exe")
+    d.start_process(d.program_folder + "\\Tarvin.exe")
 
 
 def _run(d, a):
-    d.start_process(PROGRAM_FOLDER + "\\" + a[0])
+    d.start_process(d.program_folder + "\\" + a[0])
 
 
 def _answer(d, a):
@@ -133,14 +150,14 @@ def _installer(d, program, exports):
         cpu = d.new_cpu(p)
         path = os.path.join(d.bin_dir, "TarvinSetupDLL.dll")
         image = cpu.load(path, DLL_BASE)
-        cpu.modules = {DLL_BASE: (PROGRAM_FOLDER + "\\TarvinSetupDLL.dll", image)}
+        cpu.modules = {DLL_BASE: (d.program_folder + "\\TarvinSetupDLL.dll", image)}
         missing = {"Install_Init", "Install_Exit", "Uninstall_Init", "Uninstall_Exit"} - set(image.exports)
         if missing:
             raise EmulationError("the setup hook library lacks %s" % ", ".join(sorted(missing)))
         if cpu.call(image.entry, DLL_BASE, 1, 0) == 0:  # DLL_PROCESS_ATTACH
             raise EmulationError("the setup hook library refused to load")
-        folder = cpu.alloc(2 * len(PROGRAM_FOLDER) + 2)
-        cpu.put_wstr(folder, PROGRAM_FOLDER, len(PROGRAM_FOLDER) + 1)
+        folder = cpu.alloc(2 * len(d.program_folder) + 2)
+        cpu.put_wstr(folder, d.program_folder, len(d.program_folder) + 1)
         for name in exports:
             # Install_Init(parent, first call, installed before, folder); Install_Exit(parent, folder,
             # five counts of what failed); Uninstall_Init(parent, folder); Uninstall_Exit(parent).
@@ -161,5 +178,59 @@ def _uninstall(d, a):
     _installer(d, "\\Windows\\unload.exe", ("Uninstall_Init", "Uninstall_Exit"))
 
 
-COMMANDS = {"install": _install, "uninstall": _uninstall, "ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
+def _show(d, a):
+    w = d.find_window(title=a[0])
+    if w is None:
+        raise ValueError("no window titled %s" % quote(a[0]))
+    for c in controls_of(d, w):
+        d.emit(show_line(c))
+
+
+def _click(d, a):
+    def act(c):
+        if c.kind not in ("button", "checkbox"):
+            raise ValueError("control %s is not of that kind" % a[1])
+        if c.style & 0x0F == 3:  # BS_AUTOCHECKBOX: the button checks and clears itself
+            c.checked = 0 if c.checked else 1
+        elif c.style & 0x0F == 6:  # BS_AUTO3STATE: checked, indeterminate, cleared in turn
+            c.checked = (c.checked + 1) % 3
+    user_command(d, a[0], int(a[1]), 0, act)  # BN_CLICKED
+
+
+def _choose(d, a):
+    data = int(a[2])
+
+    def act(c):
+        if c.kind not in ("combo", "list"):
+            raise ValueError("control %s is not of that kind" % a[1])
+        found = next((i for i, e in enumerate(c.entries) if e[1] == data), None)
+        if found is None:
+            raise ValueError("control %s has no entry with item data %d" % (a[1], data))
+        c.selected = found
+    user_command(d, a[0], int(a[1]), 1, act)  # CBN_SELCHANGE, LBN_SELCHANGE
+
+
+def _edit(d, a):
+    def act(c):
+        if c.kind != "edit":
+            raise ValueError("control %s is not of that kind" % a[1])
+        # What the user types stops at the control's limit.
+        c.title = a[2][:c.limit] if c.limit else a[2]
+    user_command(d, a[0], int(a[1]), 0x0300, act)  # EN_CHANGE
+
+
+def _file_access(state):
+    def command(d, a):
+        # A device path, or the name of a file in the program folder.
+        path = a[0] if a[0].startswith("\\") else d.program_folder + "\\" + a[0]
+        host = d.host_path(path).lower()
+        if state == "open":
+            d.file_access.pop(host, None)
+        else:
+            d.file_access[host] = state
+        d.emit("file %s %s" % (quote(path), state))
+    return command
+
+
+COMMANDS = {"lock": _file_access("locked"), "deny": _file_access("denied"), "unlock": _file_access("open"), "show": _show, "click": _click, "choose": _choose, "edit": _edit, "install": _install, "uninstall": _uninstall, "ornitap": _ornitap, "press": _press, "wait": _wait, "post": _post, "hotkeys": _hotkeys, "start": _start, "run": _run,
             "answer": _answer, "menu": _menu}

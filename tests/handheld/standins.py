@@ -8,6 +8,7 @@ import struct
 
 from emulator import EmulationError, ProgramExit
 import handheld as H
+import shell_library
 
 _TABLE = {}
 
@@ -134,14 +135,16 @@ def _load_library(d, cpu, a):
     folder, _, name = cpu.wstr(a[0]).lower().rpartition("\\")
     if folder in ("", "\\windows") and name in ("coredll.dll", "coredll"):
         return CORE_MODULE
-    # A handheld without aygshell: what the programs must live with.
+    if folder in ("", "\\windows") and shell_library.loads(d, name):
+        return shell_library.SHELL_MODULE
+    # A plain Windows CE handheld has no aygshell: what the programs must live with.
     _set_error(d, cpu, H.ERROR_MOD_NOT_FOUND)
     return 0
 
 
 @api("FreeLibrary", 1)
 def _free_library(d, cpu, a):
-    return 1 if a[0] == CORE_MODULE else 0
+    return 1 if a[0] in (CORE_MODULE, shell_library.SHELL_MODULE) else 0
 
 
 @api("GetProcAddressW", 2)
@@ -152,6 +155,13 @@ def _get_proc_address(d, cpu, a):
         if name not in cache:
             cache[name] = cpu.trap(name, lambda c, args: _unregister_func1(d, c, args), 2)
         return cache[name]
+    found = shell_library.function(d, name) if a[0] == shell_library.SHELL_MODULE else None
+    if found is not None:
+        cache = cpu.__dict__.setdefault("dynamic", {})
+        if name not in cache:
+            cache[name] = cpu.trap(name, (lambda f: lambda c, args: f(d, c, args))(found[0]), found[1])
+        return cache[name]
+    _set_error(d, cpu, 127)  # ERROR_PROC_NOT_FOUND
     return 0
 
 
@@ -212,7 +222,11 @@ def _create_window(d, cpu, a):
     name = _name_or_atom(cpu, cls_name)
     c = d.classes.get((cpu.proc.pid, name.lower()))
     proc = c["words"][1] if c else 0
-    if c is None and name.upper() not in ("BUTTON", "STATIC", "EDIT", "COMBOBOX", "LISTBOX"):
+    predefined = c is None and name.upper() in ("BUTTON", "STATIC", "EDIT", "COMBOBOX", "LISTBOX")
+    # The up-down control exists once the common controls have been asked for (ICC_UPDOWN_CLASS).
+    predefined = predefined or (c is None and name.lower() == "msctls_updown32"
+                                and getattr(cpu, "common_controls", 0) & 0x10)
+    if c is None and not predefined:
         _set_error(d, cpu, 1407)  # ERROR_CANNOT_FIND_WND_CLASS
         return 0
     # Only a child has a parent; any other window given one is a top-level window it owns.
@@ -221,6 +235,8 @@ def _create_window(d, cpu, a):
                         style & ~0x10000000, exstyle, menu if child else 0)
     win.owner_window = 0 if child else parent
     win.rect = [s32(x), s32(y), s32(x) + s32(w), s32(y) + s32(h)]
+    if predefined and child:
+        H.make_control(win)
     if proc:
         cs = cpu.alloc(48)
         cpu.write(cs, struct.pack("<12I", a[11], a[10], menu, parent, h, w, y, x, style, title, cls_name, exstyle))
@@ -242,6 +258,8 @@ def _destroy_window(d, cpu, a):
         _destroy_window(d, cpu, [child.handle])
     if w.proc:
         cpu.call(w.proc, w.handle, H.WM_DESTROY, 0, 0)
+    elif w.dialog:
+        cpu.call(w.dialog_proc, w.handle, H.WM_DESTROY, 0, 0)
     d._window_gone(w)
     return 1
 
@@ -314,7 +332,8 @@ def _get_client_rect(d, cpu, a):
     w = d.window(a[0])
     if w is None:
         return 0
-    _put_rect(cpu, a[1], [0, 0, w.rect[2] - w.rect[0], w.rect[3] - w.rect[1]])
+    # The client area is what lies below the caption, where the window has one.
+    _put_rect(cpu, a[1], [0, 0, w.rect[2] - w.rect[0], max(0, w.rect[3] - w.rect[1] - getattr(w, "caption", 0))])
     return 1
 
 
@@ -458,6 +477,8 @@ def _enable_window(d, cpu, a):
         return 0
     was = w.longs.get("disabled", False)
     w.longs["disabled"] = not a[1]
+    if getattr(w, "kind", None):
+        w.enabled = bool(a[1])
     return 1 if was else 0
 
 
@@ -502,7 +523,11 @@ def _translate(d, cpu, a):
 
 @api("DispatchMessageW", 1)
 def _dispatch(d, cpu, a):
-    hwnd, message, wparam, lparam = struct.unpack("<4I", cpu.read(a[0], 16))
+    return _dispatch_message(d, cpu, struct.unpack("<4I", cpu.read(a[0], 16)))
+
+
+def _dispatch_message(d, cpu, m):
+    hwnd, message, wparam, lparam = m
     if message == H.WM_TIMER and lparam:
         return cpu.call(lparam, hwnd, message, wparam, d.now & 0xFFFFFFFF)
     w = d.window(hwnd)
@@ -700,9 +725,10 @@ def _wait(d, cpu, a):
 
 @api("KernelIoControl", 6)
 def _kernel_io_control(d, cpu, a):
-    if a[0] == ((0x0101 << 16) | (15 << 2)):
+    if a[0] == ((0x0101 << 16) | (15 << 2)):  # IOCTL_HAL_REBOOT: the device restarts, the run ends
         d.emit("reboot")
-        return 1
+        d.rebooted = True
+        raise H.Terminated()
     _set_error(d, cpu, 50)  # ERROR_NOT_SUPPORTED
     return 0
 
@@ -799,17 +825,24 @@ def _special_folder(d, cpu, a):
 @api("SystemParametersInfoW", 4)
 def _system_parameters(d, cpu, a):
     if a[0] == 48:  # SPI_GETWORKAREA
-        _put_rect(cpu, a[2], [0, 0, 240, 320])
+        _put_rect(cpu, a[2], [0, 0, H.SCREEN_WIDTH, H.SCREEN_HEIGHT])
         return 1
-    # SPI_GETPLATFORMTYPE and the rest: a plain Windows CE device does not answer them.
+    kind = {"pocketpc": "PocketPC", "smartphone": "SmartPhone"}.get(d.device_kind)
+    if a[0] == 257 and kind is not None:  # SPI_GETPLATFORMTYPE, the buffer's size in bytes
+        if a[2] == 0 or cpu.put_wstr(a[2], kind, a[1] // 2) is None:
+            _set_error(d, cpu, H.ERROR_INSUFFICIENT_BUFFER)
+            return 0
+        return 1
+    # The rest, and the platform's type on a plain Windows CE device, are not answered.
     _set_error(d, cpu, 87)
     return 0
 
 
 @api("GetSystemMetrics", 1)
 def _metrics(d, cpu, a):
-    # The screen, the icon sizes (SM_CXICON, SM_CYICON, SM_CXSMICON, SM_CYSMICON).
-    return {0: 240, 1: 320, 11: 32, 12: 32, 49: 16, 50: 16}.get(a[0], 0)
+    # The screen, the caption's height (SM_CYCAPTION), the icon sizes (SM_CXICON, SM_CYICON,
+    # SM_CXSMICON, SM_CYSMICON).
+    return {0: 240, 1: 320, 4: 20, 11: 32, 12: 32, 49: 16, 50: 16}.get(a[0], 0)
 
 
 # ---------------------------------------------------------------- drawing (records the text only)
@@ -902,7 +935,8 @@ def _select(d, cpu, a):
 
 @api("GetDeviceCaps", 2)
 def _device_caps(d, cpu, a):
-    return {88: 96, 90: 96, 8: 240, 10: 320, 12: 16}.get(a[1], 0)
+    # The same screen as the simulated device's: 240 by 320 pixels at 131 per inch.
+    return {88: 131, 90: 131, 8: 240, 10: 320, 12: 16}.get(a[1], 0)
 
 
 @api("LoadBitmapW", 2)
@@ -916,7 +950,7 @@ def _get_object(d, cpu, a):
     if h is None or h[0] != "bitmap" or a[1] < 24:
         return 0
     if a[2]:
-        cpu.write(a[2], struct.pack("<iiiHHI", 0, 150, 78, 152, 1, 8, 0)[:24])
+        cpu.write(a[2], struct.pack("<iiiiHHI", 0, 150, 78, 152, 1, 8, 0))
     return 24
 
 
@@ -1015,6 +1049,11 @@ def _create_file(d, cpu, a):
     if disposition not in (1, 2, 3, 4, 5):
         _set_error(d, cpu, 87)
         return H.INVALID_HANDLE
+    if exists and _held(d, cpu, host):
+        return H.INVALID_HANDLE
+    if exists and access & 0x80000000 and _access(d, host) == "denied":  # GENERIC_READ
+        _set_error(d, cpu, H.ERROR_ACCESS_DENIED)
+        return H.INVALID_HANDLE
     if disposition in (1, 2, 5) or not exists:
         open(host, "wb").close()
     handle = 0x9000 + 4 * len(d.handles)
@@ -1067,15 +1106,46 @@ def _flush(d, cpu, a):
     return 1
 
 
+def _folder_attributes(d, host):
+    # A storage card's folder carries FILE_ATTRIBUTE_TEMPORARY, the mark of a mounted volume.
+    cards = {os.path.normpath(d.host_path(c)).lower() for c in d.storage_cards}
+    return 0x110 if os.path.normpath(host).lower() in cards else 0x10
+
+
 @api("GetFileAttributesW", 1)
 def _attributes(d, cpu, a):
     host = d.host_path(cpu.wstr(a[0]))
     if os.path.isdir(host):
-        return 0x10
+        return _folder_attributes(d, host)
     if os.path.isfile(host):
         return 0x80  # FILE_ATTRIBUTE_NORMAL
     _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
     return 0xFFFFFFFF
+
+
+ERROR_SHARING_VIOLATION = 32
+
+
+def _access(d, host):
+    """What keeps the programs from the file: "locked" (another program holds it open without
+    sharing), "denied" (its rights forbid reading) or None."""
+    return d.file_access.get(host.lower())
+
+
+def _held(d, cpu, *hosts):
+    """True, with the error set, when another program holds one of the files open."""
+    if any(_access(d, h) == "locked" for h in hosts):
+        _set_error(d, cpu, ERROR_SHARING_VIOLATION)
+        return True
+    return False
+
+
+def _carry_access(d, source, target):
+    # The rights are the file's own: they go where it goes, and leave with a file removed or replaced.
+    kept = d.file_access.pop(source.lower(), None)
+    d.file_access.pop(target.lower(), None)
+    if kept is not None and target:
+        d.file_access[target.lower()] = kept
 
 
 @api("DeleteFileW", 1)
@@ -1084,7 +1154,10 @@ def _delete(d, cpu, a):
     if not os.path.isfile(host):
         _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
         return 0
+    if _held(d, cpu, host):
+        return 0
     os.remove(host)
+    _carry_access(d, host, "")
     return 1
 
 
@@ -1097,7 +1170,10 @@ def _move(d, cpu, a):
     if os.path.exists(target):  # MoveFile never replaces
         _set_error(d, cpu, H.ERROR_ALREADY_EXISTS)
         return 0
+    if _held(d, cpu, source):
+        return 0
     os.rename(source, target)
+    _carry_access(d, source, target)
     return 1
 
 
@@ -1110,7 +1186,13 @@ def _copy(d, cpu, a):
     if a[2] and os.path.exists(target):
         _set_error(d, cpu, H.ERROR_FILE_EXISTS)
         return 0
+    if _held(d, cpu, source, target):
+        return 0
+    if _access(d, source) == "denied":
+        _set_error(d, cpu, H.ERROR_ACCESS_DENIED)
+        return 0
     shutil.copyfile(source, target)
+    d.file_access.pop(target.lower(), None)
     return 1
 
 
@@ -1121,13 +1203,16 @@ def _delete_and_rename(d, cpu, a):
     if not os.path.isfile(target) or not os.path.isfile(source):
         _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
         return 0
+    if _held(d, cpu, source, target):
+        return 0
     os.replace(source, target)
+    _carry_access(d, source, target)
     return 1
 
 
-def _put_find_data(cpu, address, folder, name):
+def _put_find_data(d, cpu, address, folder, name):
     host = os.path.join(folder, name)
-    attrs = 0x10 if os.path.isdir(host) else 0x80
+    attrs = _folder_attributes(d, host) if os.path.isdir(host) else 0x80
     size = 0 if os.path.isdir(host) else os.path.getsize(host)
     encoded = name.encode("utf-16-le")
     if len(encoded) // 2 >= 260:
@@ -1150,7 +1235,7 @@ def _find_first(d, cpu, a):
     while handle in d.handles:
         handle += 4
     d.handles[handle] = ("find", [folder, names, 1])
-    _put_find_data(cpu, a[1], folder, names[0])
+    _put_find_data(d, cpu, a[1], folder, names[0])
     return handle
 
 
@@ -1164,7 +1249,7 @@ def _find_next(d, cpu, a):
         _set_error(d, cpu, H.ERROR_NO_MORE_FILES)
         return 0
     h[1][2] += 1
-    _put_find_data(cpu, a[1], folder, names[i])
+    _put_find_data(d, cpu, a[1], folder, names[i])
     return 1
 
 
