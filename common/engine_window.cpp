@@ -9,3 +9,8 @@ bool PostToEngine(uint32_t message) {
   plat::Window engine = FindEngineWindow();
   return engine != nullptr && plat::PostToWindow(engine, message, 0, 0);
 }
+
+bool AskEngineToUnload() {
+  plat::Window engine = FindEngineWindow();
+  return engine != nullptr && plat::PostToWindow(engine, plat::kWmQuit, kExitUnloadedByProgram, 0);
+}

@@ -10,3 +10,6 @@
 plat::Window FindEngineWindow();
 // Posts `message` with wParam 0 and lParam 0; false when no engine runs.
 bool PostToEngine(uint32_t message);
+// Asks the engine to end as another program's unload does (its exit code says so); false when
+// no engine runs. Whether it has ended when this returns is not known.
+bool AskEngineToUnload();

@@ -242,10 +242,7 @@ void RunReader(SettingsProgram& p, plat::Window dialog, int slot) {
 }
 
 void LoadOrUnload() {
-  if (plat::Window engine = FindEngineWindow()) {
-    plat::PostToWindow(engine, plat::kWmQuit, kExitUnloadedByProgram, 0);
-    return;
-  }
+  if (AskEngineToUnload()) return;
   plat::WChar path[kMaxPathLength];
   if (!ProgramFolderPath(kEngineProgram, path, kMaxPathLength)) return;
   // The caption follows at the engine watch's next look.

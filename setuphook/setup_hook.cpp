@@ -21,9 +21,7 @@ bool ProgramPath(const plat::WChar* folder, const plat::WChar* program, plat::WC
 // The same unload request as the settings utility's "Unload Now"; whether the engine has really
 // ended by the end of the pause is not checked.
 void StopEngine() {
-  plat::Window engine = FindEngineWindow();
-  if (engine == nullptr) return;
-  plat::PostToWindow(engine, plat::kWmQuit, kExitUnloadedByProgram, 0);
+  if (!AskEngineToUnload()) return;
   plat::SleepFor(kUnloadPauseMs);
 }
 
