@@ -20,6 +20,17 @@ def api(name, count, dll="coredll.dll"):
     return register
 
 
+def window_api(name, count):
+    """A call whose first argument is a window: a handle that names none fails with 0."""
+    def register(function):
+        def call(d, cpu, a):
+            w = d.window(a[0])
+            return 0 if w is None else function(d, cpu, a, w)
+        _TABLE[("coredll.dll", name)] = (call, count)
+        return function
+    return register
+
+
 def build_api(device):
     bound = {}
     for key, (function, count) in _TABLE.items():
@@ -33,6 +44,27 @@ def s32(v):
 
 def _set_error(d, cpu, code):
     d.last_error[cpu.proc.pid] = code
+
+
+def _new_handle(d, base, kind, record):
+    """A fresh handle of `kind` in its own range; a closed one's number is never given twice at once."""
+    handle = base + 4 * len(d.handles)
+    while handle in d.handles:
+        handle += 4
+    d.handles[handle] = (kind, record)
+    return handle
+
+
+def _handle_of(d, handle, kind):
+    """The open handle's (kind, record), or None when it is not an open handle of that kind."""
+    h = d.handles.get(handle)
+    return h if h is not None and h[0] == kind else None
+
+
+def _fail(d, cpu, code):
+    """A call that failed with `code` for GetLastError, returning 0."""
+    _set_error(d, cpu, code)
+    return 0
 
 
 # ---------------------------------------------------------------- C runtime of coredll
@@ -138,8 +170,7 @@ def _load_library(d, cpu, a):
     if folder in ("", "\\windows") and shell_library.loads(d, name):
         return shell_library.SHELL_MODULE
     # A plain Windows CE handheld has no aygshell: what the programs must live with.
-    _set_error(d, cpu, H.ERROR_MOD_NOT_FOUND)
-    return 0
+    return _fail(d, cpu, H.ERROR_MOD_NOT_FOUND)
 
 
 @api("FreeLibrary", 1)
@@ -269,11 +300,8 @@ def _is_window(d, cpu, a):
     return 1 if d.window(a[0]) else 0
 
 
-@api("DefWindowProcW", 4)
-def _def_window_proc(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("DefWindowProcW", 4)
+def _def_window_proc(d, cpu, a, w):
     if a[1] == H.WM_PAINT:
         w.invalid = False
         return 0
@@ -282,11 +310,8 @@ def _def_window_proc(d, cpu, a):
     return d.control_message(cpu, w, a[1], a[2], a[3])
 
 
-@api("ShowWindow", 2)
-def _show_window(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("ShowWindow", 2)
+def _show_window(d, cpu, a, w):
     was = w.visible
     d.set_visible(w, a[1] != 0)
     if a[1] != 0:
@@ -295,11 +320,8 @@ def _show_window(d, cpu, a):
     return 1 if was else 0
 
 
-@api("SetWindowPos", 7)
-def _set_window_pos(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("SetWindowPos", 7)
+def _set_window_pos(d, cpu, a, w):
     flags = a[6]
     if not flags & 0x0002:  # SWP_NOMOVE
         w.rect = [s32(a[2]), s32(a[3]), s32(a[2]) + w.rect[2] - w.rect[0], s32(a[3]) + w.rect[3] - w.rect[1]]
@@ -312,11 +334,8 @@ def _set_window_pos(d, cpu, a):
     return 1
 
 
-@api("MoveWindow", 6)
-def _move_window(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("MoveWindow", 6)
+def _move_window(d, cpu, a, w):
     w.rect = [s32(a[1]), s32(a[2]), s32(a[1]) + s32(a[3]), s32(a[2]) + s32(a[4])]
     if a[5]:
         w.invalid = True
@@ -327,48 +346,33 @@ def _put_rect(cpu, address, r):
     cpu.write(address, struct.pack("<4i", *r))
 
 
-@api("GetClientRect", 2)
-def _get_client_rect(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("GetClientRect", 2)
+def _get_client_rect(d, cpu, a, w):
     # The client area is what lies below the caption, where the window has one.
     _put_rect(cpu, a[1], [0, 0, w.rect[2] - w.rect[0], max(0, w.rect[3] - w.rect[1] - getattr(w, "caption", 0))])
     return 1
 
 
-@api("GetWindowRect", 2)
-def _get_window_rect(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("GetWindowRect", 2)
+def _get_window_rect(d, cpu, a, w):
     _put_rect(cpu, a[1], w.rect)
     return 1
 
 
-@api("InvalidateRect", 3)
-def _invalidate(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("InvalidateRect", 3)
+def _invalidate(d, cpu, a, w):
     w.invalid = True
     return 1
 
 
-@api("ValidateRect", 2)
-def _validate(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("ValidateRect", 2)
+def _validate(d, cpu, a, w):
     w.invalid = False
     return 1
 
 
-@api("GetWindowLongW", 2)
-def _get_window_long(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("GetWindowLongW", 2)
+def _get_window_long(d, cpu, a, w):
     index = s32(a[1])
     if index == -4:
         return w.proc
@@ -379,11 +383,8 @@ def _get_window_long(d, cpu, a):
     return w.longs.get(index, 0)
 
 
-@api("SetWindowLongW", 3)
-def _set_window_long(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("SetWindowLongW", 3)
+def _set_window_long(d, cpu, a, w):
     index = s32(a[1])
     if index == -4:
         old, w.proc = w.proc, a[2]
@@ -393,11 +394,8 @@ def _set_window_long(d, cpu, a):
     return old
 
 
-@api("SetWindowTextW", 2)
-def _set_window_text(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("SetWindowTextW", 2)
+def _set_window_text(d, cpu, a, w):
     w.title = cpu.wstr(a[1]) or ""
     return 1
 
@@ -427,12 +425,9 @@ def _desktop(d, cpu, a):
     return d.desktop.handle
 
 
-@api("GetWindow", 2)
-def _get_window(d, cpu, a):
+@window_api("GetWindow", 2)
+def _get_window(d, cpu, a, w):
     # Top-level windows in z-order, newest first; children of a window likewise.
-    w = d.window(a[0])
-    if w is None:
-        return 0
     if a[1] == 5:  # GW_CHILD
         parent = 0 if w is d.desktop else w.handle
         kids = [x for x in d.windows.values() if not x.destroyed and x.parent == parent and x is not d.desktop]
@@ -447,11 +442,8 @@ def _get_window(d, cpu, a):
     return 0
 
 
-@api("GetWindowThreadProcessId", 2)
-def _thread_process(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("GetWindowThreadProcessId", 2)
+def _thread_process(d, cpu, a, w):
     if a[1]:
         cpu.put32(a[1], w.owner)
     return w.owner + 0x10000
@@ -470,11 +462,8 @@ def _set_foreground(d, cpu, a):
     return 1
 
 
-@api("EnableWindow", 2)
-def _enable_window(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("EnableWindow", 2)
+def _enable_window(d, cpu, a, w):
     was = w.longs.get("disabled", False)
     w.longs["disabled"] = not a[1]
     if getattr(w, "kind", None):
@@ -586,8 +575,7 @@ def _register_hotkey(d, cpu, a):
         _set_error(d, cpu, 1409)  # ERROR_HOTKEY_ALREADY_REGISTERED
         return 0
     if any(h[0] == a[0] and h[1] == a[1] for h in d.hotkeys):
-        _set_error(d, cpu, 1409)
-        return 0
+        return _fail(d, cpu, 1409)
     d.hotkeys.append([a[0], a[1], mods, vk])
     return 1
 
@@ -662,15 +650,13 @@ def _idle_reset(d, cpu, a):
 @api("CreateEventW", 4)
 def _create_event(d, cpu, a):
     name = cpu.wstr(a[3]) if a[3] else None
-    handle = 0x3000 + 4 * len(d.handles)
-    d.handles[handle] = ("event", name)
-    return handle
+    return _new_handle(d, 0x3000, "event", name)
 
 
 @api("EventModify", 2)
 def _event_modify(d, cpu, a):
-    h = d.handles.get(a[0])
-    if h is None or h[0] != "event":
+    h = _handle_of(d, a[0], "event")
+    if h is None:
         return 0
     d.events.setdefault(h[1], []).append((d.now, a[1]))
     return 1
@@ -694,18 +680,13 @@ def _create_process(d, cpu, a):
     path = cpu.wstr(a[0]) if a[0] else None
     params = (cpu.wstr(a[1]) if a[1] else None) or ""
     if path is None:
-        _set_error(d, cpu, 87)
-        return 0
+        return _fail(d, cpu, 87)
     if "\\" not in path:
         path = "\\Windows\\" + path
     p = d.start_process(path, params=params)
     if p is None:
-        _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
-        return 0
-    handle = 0x5000 + 4 * len(d.handles)
-    while handle in d.handles:
-        handle += 4
-    d.handles[handle] = ("process", p)
+        return _fail(d, cpu, H.ERROR_FILE_NOT_FOUND)
+    handle = _new_handle(d, 0x5000, "process", p)
     if a[9]:
         cpu.write(a[9], struct.pack("<4I", handle, handle + 2, p.pid, p.pid + 0x10000))
     return 1
@@ -713,8 +694,8 @@ def _create_process(d, cpu, a):
 
 @api("WaitForSingleObject", 2)
 def _wait(d, cpu, a):
-    h = d.handles.get(a[0])
-    if h is None or h[0] != "process":
+    h = _handle_of(d, a[0], "process")
+    if h is None:
         return 0xFFFFFFFF
     p = h[1]
     if p.state != "exited":
@@ -757,15 +738,13 @@ def _message_box(d, cpu, a):
 
 @api("CreatePopupMenu", 0)
 def _create_menu(d, cpu, a):
-    handle = 0x6000 + 4 * len(d.handles)
-    d.handles[handle] = ("menu", [])
-    return handle
+    return _new_handle(d, 0x6000, "menu", [])
 
 
 @api("AppendMenuW", 4)
 def _append_menu(d, cpu, a):
-    h = d.handles.get(a[0])
-    if h is None or h[0] != "menu":
+    h = _handle_of(d, a[0], "menu")
+    if h is None:
         return 0
     h[1].append(a[2])
     return 1
@@ -830,12 +809,10 @@ def _system_parameters(d, cpu, a):
     kind = {"pocketpc": "PocketPC", "smartphone": "SmartPhone"}.get(d.device_kind)
     if a[0] == 257 and kind is not None:  # SPI_GETPLATFORMTYPE, the buffer's size in bytes
         if a[2] == 0 or cpu.put_wstr(a[2], kind, a[1] // 2) is None:
-            _set_error(d, cpu, H.ERROR_INSUFFICIENT_BUFFER)
-            return 0
+            return _fail(d, cpu, H.ERROR_INSUFFICIENT_BUFFER)
         return 1
     # The rest, and the platform's type on a plain Windows CE device, are not answered.
-    _set_error(d, cpu, 87)
-    return 0
+    return _fail(d, cpu, 87)
 
 
 @api("GetSystemMetrics", 1)
@@ -857,11 +834,8 @@ def _gdi(d, kind, window=0):
     return handle
 
 
-@api("BeginPaint", 2)
-def _begin_paint(d, cpu, a):
-    w = d.window(a[0])
-    if w is None:
-        return 0
+@window_api("BeginPaint", 2)
+def _begin_paint(d, cpu, a, w):
     w.invalid = False
     hdc = _gdi(d, "dc", a[0])
     cpu.write(a[1], struct.pack("<II4iII", hdc, 1, 0, 0, w.rect[2] - w.rect[0], w.rect[3] - w.rect[1], 0, 0)
@@ -976,16 +950,14 @@ def _get_acp(d, cpu, a):
 def _mb_to_wc(d, cpu, a):
     codec = _codec(d, a[0])
     if codec is None:
-        _set_error(d, cpu, 87)
-        return 0
+        return _fail(d, cpu, 87)
     data = cpu.cstr(a[2]) + b"\0" if s32(a[3]) == -1 else cpu.read(a[2], a[3])
     text = data.decode(codec, "replace").encode("utf-16-le", "surrogatepass")
     count = len(text) // 2
     if a[5] == 0:
         return count
     if count > a[5]:
-        _set_error(d, cpu, H.ERROR_INSUFFICIENT_BUFFER)
-        return 0
+        return _fail(d, cpu, H.ERROR_INSUFFICIENT_BUFFER)
     cpu.write(a[4], text)
     return count
 
@@ -994,8 +966,7 @@ def _mb_to_wc(d, cpu, a):
 def _wc_to_mb(d, cpu, a):
     codec = _codec(d, a[0])
     if codec is None:
-        _set_error(d, cpu, 87)
-        return 0
+        return _fail(d, cpu, 87)
     if s32(a[3]) == -1:
         text = cpu.wstr(a[2]) + "\0"
     else:
@@ -1013,8 +984,7 @@ def _wc_to_mb(d, cpu, a):
     if a[5] == 0:
         return len(out)
     if len(out) > a[5]:
-        _set_error(d, cpu, H.ERROR_INSUFFICIENT_BUFFER)
-        return 0
+        return _fail(d, cpu, H.ERROR_INSUFFICIENT_BUFFER)
     cpu.write(a[4], out)
     return len(out)
 
@@ -1056,10 +1026,7 @@ def _create_file(d, cpu, a):
         return H.INVALID_HANDLE
     if disposition in (1, 2, 5) or not exists:
         open(host, "wb").close()
-    handle = 0x9000 + 4 * len(d.handles)
-    while handle in d.handles:
-        handle += 4
-    d.handles[handle] = ("file", _File(host, writing, path))
+    handle = _new_handle(d, 0x9000, "file", _File(host, writing, path))
     _set_error(d, cpu, ERROR_ALREADY_EXISTS_IF(exists, disposition))
     return handle
 
@@ -1152,8 +1119,7 @@ def _carry_access(d, source, target):
 def _delete(d, cpu, a):
     host = d.host_path(cpu.wstr(a[0]))
     if not os.path.isfile(host):
-        _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
-        return 0
+        return _fail(d, cpu, H.ERROR_FILE_NOT_FOUND)
     if _held(d, cpu, host):
         return 0
     os.remove(host)
@@ -1165,11 +1131,9 @@ def _delete(d, cpu, a):
 def _move(d, cpu, a):
     source, target = d.host_path(cpu.wstr(a[0])), d.host_path(cpu.wstr(a[1]))
     if not os.path.exists(source):
-        _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
-        return 0
+        return _fail(d, cpu, H.ERROR_FILE_NOT_FOUND)
     if os.path.exists(target):  # MoveFile never replaces
-        _set_error(d, cpu, H.ERROR_ALREADY_EXISTS)
-        return 0
+        return _fail(d, cpu, H.ERROR_ALREADY_EXISTS)
     if _held(d, cpu, source):
         return 0
     os.rename(source, target)
@@ -1181,16 +1145,13 @@ def _move(d, cpu, a):
 def _copy(d, cpu, a):
     source, target = d.host_path(cpu.wstr(a[0])), d.host_path(cpu.wstr(a[1]))
     if not os.path.isfile(source):
-        _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
-        return 0
+        return _fail(d, cpu, H.ERROR_FILE_NOT_FOUND)
     if a[2] and os.path.exists(target):
-        _set_error(d, cpu, H.ERROR_FILE_EXISTS)
-        return 0
+        return _fail(d, cpu, H.ERROR_FILE_EXISTS)
     if _held(d, cpu, source, target):
         return 0
     if _access(d, source) == "denied":
-        _set_error(d, cpu, H.ERROR_ACCESS_DENIED)
-        return 0
+        return _fail(d, cpu, H.ERROR_ACCESS_DENIED)
     shutil.copyfile(source, target)
     d.file_access.pop(target.lower(), None)
     return 1
@@ -1201,8 +1162,7 @@ def _delete_and_rename(d, cpu, a):
     # Replaces the destination (which must exist) with the source, in one step.
     target, source = d.host_path(cpu.wstr(a[0])), d.host_path(cpu.wstr(a[1]))
     if not os.path.isfile(target) or not os.path.isfile(source):
-        _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND)
-        return 0
+        return _fail(d, cpu, H.ERROR_FILE_NOT_FOUND)
     if _held(d, cpu, source, target):
         return 0
     os.replace(source, target)
@@ -1231,23 +1191,19 @@ def _find_first(d, cpu, a):
     if not names:
         _set_error(d, cpu, H.ERROR_FILE_NOT_FOUND if os.path.isdir(folder) else H.ERROR_PATH_NOT_FOUND)
         return H.INVALID_HANDLE
-    handle = 0xA000 + 4 * len(d.handles)
-    while handle in d.handles:
-        handle += 4
-    d.handles[handle] = ("find", [folder, names, 1])
+    handle = _new_handle(d, 0xA000, "find", [folder, names, 1])
     _put_find_data(d, cpu, a[1], folder, names[0])
     return handle
 
 
 @api("FindNextFileW", 2)
 def _find_next(d, cpu, a):
-    h = d.handles.get(a[0])
-    if h is None or h[0] != "find":
+    h = _handle_of(d, a[0], "find")
+    if h is None:
         return 0
     folder, names, i = h[1]
     if i >= len(names):
-        _set_error(d, cpu, H.ERROR_NO_MORE_FILES)
-        return 0
+        return _fail(d, cpu, H.ERROR_NO_MORE_FILES)
     h[1][2] += 1
     _put_find_data(d, cpu, a[1], folder, names[i])
     return 1
