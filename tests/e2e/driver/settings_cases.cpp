@@ -55,8 +55,10 @@ std::wstring StartUpLinkPath() {
   return std::wstring(folder) + L"\\Tarvin.lnk";
 }
 
-// The program a shell link starts, as the shell reads it.
-std::wstring LinkTarget(const std::wstring& path) {
+// Loads the shell link at `path` and asks `read` for the program it names; empty when the link
+// cannot be loaded or read.
+template <typename Read>
+std::wstring ReadLink(const std::wstring& path, Read read) {
   std::wstring target;
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IShellLinkW* link = nullptr;
@@ -64,11 +66,7 @@ std::wstring LinkTarget(const std::wstring& path) {
                                  reinterpret_cast<void**>(&link)))) {
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      wchar_t found[MAX_PATH] = {};
-      if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)) &&
-          SUCCEEDED(link->GetPath(found, MAX_PATH, nullptr, SLGP_RAWPATH))) {
-        target = found;
-      }
+      if (SUCCEEDED(file->Load(path.c_str(), STGM_READ))) target = read(link);
       file->Release();
     }
     link->Release();
@@ -77,29 +75,24 @@ std::wstring LinkTarget(const std::wstring& path) {
   return target;
 }
 
+// The program a shell link starts, as the shell reads it.
+std::wstring LinkTarget(const std::wstring& path) {
+  return ReadLink(path, [](IShellLinkW* link) {
+    wchar_t found[MAX_PATH] = {};
+    return SUCCEEDED(link->GetPath(found, MAX_PATH, nullptr, SLGP_RAWPATH)) ? std::wstring(found) : std::wstring();
+  });
+}
+
 // The program a shell link's item list names: the link's own record of its target, in UTF-16
 // (Wine's GetPath answers from the link's ANSI copy of the path).
 std::wstring LinkItemPath(const std::wstring& path) {
-  std::wstring target;
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  IShellLinkW* link = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                 reinterpret_cast<void**>(&link)))) {
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      PIDLIST_ABSOLUTE items = nullptr;
-      wchar_t found[MAX_PATH] = {};
-      if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)) && SUCCEEDED(link->GetIDList(&items)) && items != nullptr &&
-          SHGetPathFromIDListW(items, found)) {
-        target = found;
-      }
-      if (items != nullptr) CoTaskMemFree(items);
-      file->Release();
-    }
-    link->Release();
-  }
-  CoUninitialize();
-  return target;
+  return ReadLink(path, [](IShellLinkW* link) {
+    PIDLIST_ABSOLUTE items = nullptr;
+    wchar_t found[MAX_PATH] = {};
+    const bool named = SUCCEEDED(link->GetIDList(&items)) && items != nullptr && SHGetPathFromIDListW(items, found);
+    if (items != nullptr) CoTaskMemFree(items);
+    return named ? std::wstring(found) : std::wstring();
+  });
 }
 
 // The item data that the catalogue gave each layout, learnt from the slot 1 list: the catalogue's
@@ -174,6 +167,14 @@ void CheckConfig(const std::string& expected, const char* what) {
   } else {
     Fail("%s: Tarvin.cfg holds:\n%s\nexpected:\n%s", what, Bytes(found).c_str(), Bytes(expected).c_str());
   }
+}
+
+// Save ends the utility, and Tarvin.cfg then holds `line` as one of its lines.
+void SaveAndCheckLine(SettingsProgram& settings, const std::string& line, const std::string& what) {
+  settings.Click(kSaveId);
+  settings.WaitEnd();
+  const std::string saved = ReadFileBytes(ConfigPath());
+  Check(saved.find("\r\n" + line + "\r\n") != std::string::npos, what + ":\n" + Bytes(saved));
 }
 
 // Tarvin.cfg as Save writes it, CR LF after every line.
@@ -453,11 +454,7 @@ void CaseSettingsUnreadableConfig(Desk& desk, Engine&) {
   Check(settings.Find(kSettingsTitle) != nullptr, "the dialog stays open when Save cannot write");
   CloseHandle(held);
   CheckConfig(before, "while held open");
-  settings.Click(kSaveId);
-  settings.WaitEnd();
-  const std::string saved = ReadFileBytes(ConfigPath());
-  Check(saved.find("\r\nDefaultHint English\r\n") != std::string::npos,
-        std::string("once given back, Save wrote the settings shown:\n") + Bytes(saved));
+  SaveAndCheckLine(settings, "DefaultHint English", "once given back, Save wrote the settings shown");
 }
 
 // A default hint that Tarvin.cfg would not give back as typed is refused with the reason, through
@@ -488,11 +485,7 @@ void CaseSettingsHint(Desk& desk, Engine&) {
     CheckConfig(before, "after a refused hint");
   }
   settings.Type(kHintEditId, L"Ru, En");
-  settings.Click(kSaveId);
-  settings.WaitEnd();
-  const std::string saved = ReadFileBytes(ConfigPath());
-  Check(saved.find("\r\nDefaultHint Ru, En\r\n") != std::string::npos,
-        std::string("a hint that comes back is saved:\n") + Bytes(saved));
+  SaveAndCheckLine(settings, "DefaultHint Ru, En", "a hint that comes back is saved");
 }
 
 // On a desktop the start-up entry is a shell link, which takes any path: a program folder with
