@@ -119,6 +119,19 @@ std::vector<std::string> ReadUnsupported(const In& in, uint64_t at, uint64_t len
   return names;
 }
 
+// Reads `count` records of one table from `at` on; `one` reads the record at `pos` and returns how
+// many bytes it takes, which the next one follows.
+template <typename Record, typename ReadOne>
+void ReadTable(uint64_t at, unsigned count, const char* kind, std::vector<Record>& into, ReadOne one) {
+  uint64_t pos = at;
+  for (unsigned i = 0; i < count; ++i) {
+    const std::string what = std::string(kind) + " record " + std::to_string(i + 1);
+    Record record;
+    pos += one(pos, what, record);
+    into.push_back(std::move(record));
+  }
+}
+
 }  // namespace
 
 DecodedDescriptor ReadDescriptor(std::span<const uint8_t> bytes) {
@@ -132,90 +145,65 @@ DecodedDescriptor ReadDescriptor(std::span<const uint8_t> bytes) {
   d.provider = in.Text(h.providerOffset, h.providerLength, "the provider");
   d.unsupported = ReadUnsupported(in, h.unsupportedOffset, h.unsupportedLength);
 
-  uint64_t pos = h.stringOffset;
-  for (unsigned i = 0; i < h.stringCount; ++i) {
-    const std::string what = "string record " + std::to_string(i + 1);
-    DescriptorString s;
-    s.id = in.U16(pos, what);
-    const uint16_t length = in.U16(pos + 2, what);
-    s.text = in.Text(pos + 4, length, what);
-    d.strings.push_back(std::move(s));
-    pos += 4 + length;
-  }
-
-  pos = h.dirOffset;
-  for (unsigned i = 0; i < h.dirCount; ++i) {
-    const std::string what = "dir record " + std::to_string(i + 1);
-    DescriptorDir dir;
+  ReadTable(h.stringOffset, h.stringCount, "string", d.strings,
+            [&](uint64_t pos, const std::string& what, DescriptorString& s) {
+              s.id = in.U16(pos, what);
+              const uint16_t length = in.U16(pos + 2, what);
+              s.text = in.Text(pos + 4, length, what);
+              return uint64_t{4} + length;
+            });
+  ReadTable(h.dirOffset, h.dirCount, "dir", d.dirs, [&](uint64_t pos, const std::string& what, DescriptorDir& dir) {
     dir.id = in.U16(pos, what);
     const uint16_t length = in.U16(pos + 2, what);
     dir.components = Path(in, pos + 4, length, what);
-    d.dirs.push_back(std::move(dir));
-    pos += 4 + length;
-  }
-
-  pos = h.fileOffset;
-  for (unsigned i = 0; i < h.fileCount; ++i) {
-    const std::string what = "file record " + std::to_string(i + 1);
-    DescriptorFile f;
+    return uint64_t{4} + length;
+  });
+  ReadTable(h.fileOffset, h.fileCount, "file", d.files, [&](uint64_t pos, const std::string& what, DescriptorFile& f) {
     f.id = in.U16(pos, what);
     f.dirId = in.U16(pos + 2, what);
     f.sourceIndex = in.U16(pos + 4, what);
     f.flags = in.U32(pos + 6, what);
     const uint16_t length = in.U16(pos + 10, what);
     f.name = in.Text(pos + 12, length, what);
-    d.files.push_back(std::move(f));
-    pos += 12 + length;
-  }
-
-  pos = h.regHiveOffset;
-  for (unsigned i = 0; i < h.regHiveCount; ++i) {
-    const std::string what = "registry key record " + std::to_string(i + 1);
-    DescriptorRegHive hive;
-    hive.id = in.U16(pos, what);
-    hive.root = in.U16(pos + 2, what);
-    hive.reserved = in.U16(pos + 4, what);
-    const uint16_t length = in.U16(pos + 6, what);
-    hive.components = Path(in, pos + 8, length, what);
-    d.regHives.push_back(std::move(hive));
-    pos += 8 + length;
-  }
-
-  pos = h.regValueOffset;
-  for (unsigned i = 0; i < h.regValueCount; ++i) {
-    const std::string what = "registry value record " + std::to_string(i + 1);
-    DescriptorRegValue v;
-    v.id = in.U16(pos, what);
-    v.hiveId = in.U16(pos + 2, what);
-    v.substitute = in.U16(pos + 4, what);
-    v.type = in.U32(pos + 6, what);
-    const uint16_t length = in.U16(pos + 10, what);
-    v.name = in.Text(pos + 12, length, what);
-    const uint64_t dataStart = pos + 12 + v.name.size() + 1;
-    v.data.assign(reinterpret_cast<const char*>(bytes.data() + dataStart), pos + 12 + length - dataStart);
-    d.regValues.push_back(std::move(v));
-    pos += 12 + length;
-  }
-
-  pos = h.linkOffset;
-  for (unsigned i = 0; i < h.linkCount; ++i) {
-    const std::string what = "shortcut record " + std::to_string(i + 1);
-    DescriptorLink link;
-    link.id = in.U16(pos, what);
-    link.dirId = in.U16(pos + 2, what);
-    link.base = in.U16(pos + 4, what);
-    link.targetId = in.U16(pos + 6, what);
-    link.targetType = in.U16(pos + 8, what);
-    const uint16_t length = in.U16(pos + 10, what);
-    link.name = in.Ids(pos + 12, length, what);
-    // Some writers end the name with a 0 as they do paths; it names nothing.
-    if (!link.name.empty() && link.name.back() == 0) link.name.pop_back();
-    for (uint16_t id : link.name) {
-      if (id == 0) throw DescriptorError(what + " holds a 0 inside its name");
-    }
-    d.links.push_back(std::move(link));
-    pos += 12 + length;
-  }
+    return uint64_t{12} + length;
+  });
+  ReadTable(h.regHiveOffset, h.regHiveCount, "registry key", d.regHives,
+            [&](uint64_t pos, const std::string& what, DescriptorRegHive& hive) {
+              hive.id = in.U16(pos, what);
+              hive.root = in.U16(pos + 2, what);
+              hive.reserved = in.U16(pos + 4, what);
+              const uint16_t length = in.U16(pos + 6, what);
+              hive.components = Path(in, pos + 8, length, what);
+              return uint64_t{8} + length;
+            });
+  ReadTable(h.regValueOffset, h.regValueCount, "registry value", d.regValues,
+            [&](uint64_t pos, const std::string& what, DescriptorRegValue& v) {
+              v.id = in.U16(pos, what);
+              v.hiveId = in.U16(pos + 2, what);
+              v.substitute = in.U16(pos + 4, what);
+              v.type = in.U32(pos + 6, what);
+              const uint16_t length = in.U16(pos + 10, what);
+              v.name = in.Text(pos + 12, length, what);
+              const uint64_t dataStart = pos + 12 + v.name.size() + 1;
+              v.data.assign(reinterpret_cast<const char*>(bytes.data() + dataStart), pos + 12 + length - dataStart);
+              return uint64_t{12} + length;
+            });
+  ReadTable(h.linkOffset, h.linkCount, "shortcut", d.links,
+            [&](uint64_t pos, const std::string& what, DescriptorLink& link) {
+              link.id = in.U16(pos, what);
+              link.dirId = in.U16(pos + 2, what);
+              link.base = in.U16(pos + 4, what);
+              link.targetId = in.U16(pos + 6, what);
+              link.targetType = in.U16(pos + 8, what);
+              const uint16_t length = in.U16(pos + 10, what);
+              link.name = in.Ids(pos + 12, length, what);
+              // Some writers end the name with a 0 as they do paths; it names nothing.
+              if (!link.name.empty() && link.name.back() == 0) link.name.pop_back();
+              for (uint16_t id : link.name) {
+                if (id == 0) throw DescriptorError(what + " holds a 0 inside its name");
+              }
+              return uint64_t{12} + length;
+            });
 
   if (std::string problem = FindReferenceProblem(d); !problem.empty()) throw DescriptorError(problem);
   return result;
