@@ -75,7 +75,7 @@ bool IsPlainLayoutFault(LayoutFault code) {
 const WChar* KeySetLineName(uint8_t keySet) {
   if (keySet < kAccentKeySet) return kModifierRoles[keySet].name;
   if (keySet < kKeySetLines) return kAccentRoles[keySet - kAccentKeySet].name;
-  return u"?";
+  return u"";
 }
 
 bool FormatLayoutFault(const LayoutFaultInfo& fault, const WChar* fileName, WChar* text, size_t capacity) {
@@ -103,8 +103,10 @@ bool FormatLayoutFault(const LayoutFaultInfo& fault, const WChar* fileName, WCha
     }
     case LayoutFault::UnknownKeyword: return wtext::Format(text, capacity, u"Invalid keyword \"%s\"", fault.keyword);
     case LayoutFault::InvalidKeySet:
+      if (fault.keySet >= kKeySetLines) return NoMessage(text);
       return wtext::Format(text, capacity, u"Invalid %s parameter", KeySetLineName(fault.keySet));
     case LayoutFault::AccentKeyTooLate:
+      if (fault.keySet < kAccentKeySet || fault.keySet >= kKeySetLines) return NoMessage(text);
       return wtext::Format(text, capacity, u"%s should be specified before any KeyX definition",
                            KeySetLineName(fault.keySet));
     case LayoutFault::AccentLevelMissing:  // names the level below the line's

@@ -81,5 +81,6 @@ bool IsPlainLayoutFault(LayoutFault code);
 // message alone (the box frames it with the file and the line). False when it did not fit.
 bool FormatLayoutFault(const LayoutFaultInfo& fault, const WChar* fileName, WChar* text, size_t capacity);
 
-// The keyword of a key set line as messages spell it ("ShiftKey", "CapslockKey", "AccentKey2").
+// The keyword of a key set line as messages spell it ("ShiftKey", "CapslockKey", "AccentKey2"); empty
+// for a number that names none.
 const WChar* KeySetLineName(uint8_t keySet);

@@ -266,6 +266,12 @@ TEST(LayoutFault, DetailsOutOfRangeMakeNoMessage) {
   fault = MakeLayoutFault(LayoutFault::AccentLevelMissing);
   fault.keySet = kAccentKeySet;  // AccentKey has no level below it
   EXPECT_FALSE(FormatLayoutFault(fault, u"F.TVL", text, 64));
+  fault = MakeLayoutFault(LayoutFault::AccentKeyTooLate);
+  fault.keySet = RoleShift;  // not an accent set
+  EXPECT_FALSE(FormatLayoutFault(fault, u"F.TVL", text, 64));
+  fault = MakeLayoutFault(LayoutFault::InvalidKeySet);
+  fault.keySet = kKeySetLines;
+  EXPECT_FALSE(FormatLayoutFault(fault, u"F.TVL", text, 64));
   fault = MakeLayoutFault(LayoutFault::NameNotStorable);
   fault.column = 5;
   EXPECT_FALSE(FormatLayoutFault(fault, u"a.TVL", text, 64)) << "the column is past the name";
