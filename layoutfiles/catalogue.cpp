@@ -20,15 +20,9 @@ bool NameFitsConfiguration(const WChar* name, LayoutError& error) {
   if (wtext::Length(name) >= kConfigTextLength) return true;
   const int at = ConfigTextLoss(name);
   if (at < 0) return true;
-  WChar character[32];
-  DescribeCharacter(name, static_cast<size_t>(at), character, 32);
-  ClearLayoutError(error);
-  error.box = PlainErrorBox;
-  wtext::Copy(error.fileName, kLayoutErrorNameLength, name);
-  wtext::Format(error.text, kLayoutErrorTextLength,
-                u"Layout file \"%s\" is left out: its name holds the character %s, which the configuration file "
-                u"cannot store",
-                name, character);
+  LayoutFaultInfo fault = MakeLayoutFault(LayoutFault::NameNotStorable);
+  fault.column = static_cast<int16_t>(at);
+  SetLayoutError(error, name, 0, fault);
   return false;
 }
 

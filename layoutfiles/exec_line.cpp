@@ -5,20 +5,24 @@
 #include "layoutfiles/value_reader.h"
 #include "platform/wtext.h"
 
-bool ReadExecLine(KeyLayout& layout, const WChar* value, ReaderMessage& message) {
-  message[0] = 0;
+bool ReadExecLine(KeyLayout& layout, const WChar* value, LayoutFaultInfo& fault) {
+  ClearLayoutFault(fault);
   if (layout.execCount >= kMaxExecs) {
-    wtext::Copy(message, kReaderMessageLength, u"Too many Exec's defined");
+    fault.code = LayoutFault::TooManyExecs;
     return false;
   }
   const WChar* rest = value;
   uint16_t id;
   if (!ReadHexWord(rest, id)) {
-    wtext::Copy(message, kReaderMessageLength, u"Invalid Exec ID parameter");
+    fault.code = LayoutFault::InvalidExecId;
+    const WChar* at = value;
+    while (IsBlank(*at)) ++at;
+    fault.column = static_cast<int16_t>(at - value);
     return false;
   }
   if (id > kMaxExecId) {
-    wtext::Copy(message, kReaderMessageLength, u"Exec ID parameter should be in range 0000 .. 00FF ");
+    fault.code = LayoutFault::ExecIdOutOfRange;
+    fault.execId = id;
     return false;
   }
 
@@ -35,7 +39,8 @@ bool ReadExecLine(KeyLayout& layout, const WChar* value, ReaderMessage& message)
     end = 1;
     while (text[end] != 0 && text[end] != u'"') ++end;
     if (text[end] == 0) {
-      wtext::Copy(message, kReaderMessageLength, u"Closing qote missed");
+      fault.code = LayoutFault::ClosingQuoteMissing;
+      fault.column = static_cast<int16_t>(rest - value);
       return false;
     }
   } else {

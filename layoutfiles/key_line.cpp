@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "layoutfiles/line_reader.h"
 #include "layoutfiles/value_reader.h"
-#include "platform/wtext.h"
 
 namespace {
 
@@ -17,35 +17,44 @@ struct FillStep {
   int column;
   int copies[kColumns - 1];
   int copyCount;
-  const WChar* message;
 };
 
 constexpr FillStep kNormal = {
     ColNormal,
     {ColAccented, ColAccented2, ColAccented3, ColIcqNormal, ColIcqAccented, ColIcqAccented2, ColIcqAccented3},
-    7,
-    u"Invalid <Normal> code definition"};
-constexpr FillStep kAccented = {ColAccented,
-                                {ColAccented2, ColAccented3, ColIcqAccented, ColIcqAccented2, ColIcqAccented3},
-                                5,
-                                u"Invalid <Accented> code definition"};
-constexpr FillStep kAccented2 = {
-    ColAccented2, {ColAccented3, ColIcqAccented2, ColIcqAccented3}, 3, u"Invalid <Accented2> code definition"};
-constexpr FillStep kAccented3 = {ColAccented3, {ColIcqAccented3}, 1, u"Invalid <Accented3> code definition"};
-constexpr FillStep kIcqNormal = {
-    ColIcqNormal, {ColIcqAccented, ColIcqAccented2, ColIcqAccented3}, 3, u"Invalid <ICQ Normal> code definition"};
-constexpr FillStep kIcqAccented = {
-    ColIcqAccented, {ColIcqAccented2, ColIcqAccented3}, 2, u"Invalid <ICQ Accented> code definition"};
-constexpr FillStep kIcqAccented2 = {ColIcqAccented2, {ColIcqAccented3}, 1, u"Invalid <ICQ Accented2> code definition"};
-constexpr FillStep kIcqAccented3 = {ColIcqAccented3, {}, 0, u"Invalid <ICQ Accented3> code definition"};
+    7};
+constexpr FillStep kAccented = {
+    ColAccented, {ColAccented2, ColAccented3, ColIcqAccented, ColIcqAccented2, ColIcqAccented3}, 5};
+constexpr FillStep kAccented2 = {ColAccented2, {ColAccented3, ColIcqAccented2, ColIcqAccented3}, 3};
+constexpr FillStep kAccented3 = {ColAccented3, {ColIcqAccented3}, 1};
+constexpr FillStep kIcqNormal = {ColIcqNormal, {ColIcqAccented, ColIcqAccented2, ColIcqAccented3}, 3};
+constexpr FillStep kIcqAccented = {ColIcqAccented, {ColIcqAccented2, ColIcqAccented3}, 2};
+constexpr FillStep kIcqAccented2 = {ColIcqAccented2, {ColIcqAccented3}, 1};
+constexpr FillStep kIcqAccented3 = {ColIcqAccented3, {}, 0};
 
-bool ReadStep(const FillStep& step, const WChar*& text, Level& level, ReaderMessage& message) {
+// Where the codes of one line are read, for the fault that names one of them.
+struct CodeCursor {
+  const WChar* value;  // the line's value
+  const WChar* text;   // the next code
+  int read;            // codes read so far
+};
+
+int16_t ColumnOf(const WChar* value, const WChar* at) {
+  while (IsBlank(*at)) ++at;
+  return static_cast<int16_t>(at - value);
+}
+
+bool ReadStep(const FillStep& step, CodeCursor& cursor, Level& level, LayoutFaultInfo& fault) {
   OutputKind kind;
   uint16_t value;
-  if (!ReadOutputCode(text, kind, value)) {
-    wtext::Copy(message, kReaderMessageLength, step.message);
+  if (!ReadOutputCode(cursor.text, kind, value)) {
+    fault.code = LayoutFault::InvalidCode;
+    fault.codeIndex = static_cast<int8_t>(cursor.read);
+    fault.outputColumn = static_cast<int8_t>(step.column);
+    fault.column = ColumnOf(cursor.value, cursor.text);
     return false;
   }
+  ++cursor.read;
   level.kinds[step.column] = kind;
   level.values[step.column] = value;
   for (int i = 0; i < step.copyCount; ++i) {
@@ -81,56 +90,59 @@ void AddIndexed(KeyIndex& index, ScanWord word, int key) {
   }
 }
 
-bool ReadLevel(KeyLayout& layout, KeyIndex* index, int pressLevel, const WChar* value, ReaderMessage& message) {
-  message[0] = 0;
+bool ReadLevel(KeyLayout& layout, KeyIndex* index, int pressLevel, const WChar* value, LayoutFaultInfo& fault) {
+  ClearLayoutFault(fault);
+  fault.pressLevel = static_cast<int8_t>(pressLevel);
   if (pressLevel < 0 || pressLevel >= kMaxPressLevels) {
-    wtext::Copy(message, kReaderMessageLength, u"Invalid press level");
+    fault.code = LayoutFault::InvalidPressLevel;
+    fault.pressLevel = -1;  // a level no keyword names
     return false;
   }
   const WChar* text = value;
   uint16_t scanWord;
   if (!ReadHexWord(text, scanWord) || KeyCode(scanWord) == 0) {
-    wtext::Copy(message, kReaderMessageLength, u"Invalid scan code in Key parameter");
+    fault.code = LayoutFault::InvalidScanWord;
+    fault.column = ColumnOf(value, value);
     return false;
   }
+  fault.scanWord = scanWord;
 
   int found = index != nullptr ? FindIndexed(layout, *index, scanWord) : FindKeyIndex(layout, scanWord);
   const bool isNew = found < 0;
   if (isNew) {
     if (layout.keyCount >= kMaxKeys) {
-      wtext::Copy(message, kReaderMessageLength, u"Too many keys defined");
+      fault.code = LayoutFault::TooManyKeys;
       return false;
     }
     found = layout.keyCount;
   }
   const int definedLevels = isNew ? 0 : layout.keys[found].pressLevels;
   if (definedLevels != pressLevel) {
-    WChar keyword[8];
-    if (pressLevel == 0) {
-      wtext::Copy(keyword, 8, u"Key");
-    } else {
-      wtext::Format(keyword, 8, u"Key%d", pressLevel + 1);
-    }
-    wtext::Format(message, kReaderMessageLength, u"Missing %s %X definition", keyword, static_cast<unsigned>(scanWord));
+    fault.code = LayoutFault::MissingKeyLevel;
+    fault.definedLevels = static_cast<int8_t>(definedLevels < kMaxPressLevels ? definedLevels : kMaxPressLevels);
     return false;
   }
 
   const bool a1 = !KeySetEmpty(layout.accentKeys);
   const bool a2 = !KeySetEmpty(layout.accent2Keys);
   const bool a3 = !KeySetEmpty(layout.accent3Keys);
+  fault.codesPerGroup = static_cast<int8_t>(1 + a1 + a2 + a3);
+  CodeCursor cursor{value, text, 0};
   Level level = {};
-  if (!ReadStep(kNormal, text, level, message)) return false;
-  if (a1 && !ReadStep(kAccented, text, level, message)) return false;
-  if (a2 && !ReadStep(kAccented2, text, level, message)) return false;
-  if (a3 && !ReadStep(kAccented3, text, level, message)) return false;
-  if (*text != 0) {
-    if (!ReadStep(kIcqNormal, text, level, message)) return false;
-    if (a1 && !ReadStep(kIcqAccented, text, level, message)) return false;
-    if (a2 && !ReadStep(kIcqAccented2, text, level, message)) return false;
-    if (a3 && !ReadStep(kIcqAccented3, text, level, message)) return false;
+  if (!ReadStep(kNormal, cursor, level, fault)) return false;
+  if (a1 && !ReadStep(kAccented, cursor, level, fault)) return false;
+  if (a2 && !ReadStep(kAccented2, cursor, level, fault)) return false;
+  if (a3 && !ReadStep(kAccented3, cursor, level, fault)) return false;
+  if (*cursor.text != 0) {
+    if (!ReadStep(kIcqNormal, cursor, level, fault)) return false;
+    if (a1 && !ReadStep(kIcqAccented, cursor, level, fault)) return false;
+    if (a2 && !ReadStep(kIcqAccented2, cursor, level, fault)) return false;
+    if (a3 && !ReadStep(kIcqAccented3, cursor, level, fault)) return false;
   }
-  if (*text != 0) {
-    wtext::Copy(message, kReaderMessageLength, u"Too many code definitions");
+  if (*cursor.text != 0) {
+    fault.code = LayoutFault::TooManyCodes;
+    fault.codeIndex = static_cast<int8_t>(cursor.read);
+    fault.column = ColumnOf(value, cursor.text);
     return false;
   }
 
@@ -146,17 +158,44 @@ bool ReadLevel(KeyLayout& layout, KeyIndex* index, int pressLevel, const WChar* 
     key.values[pressLevel][c] = level.values[c];
   }
   ++key.pressLevels;
+  ClearLayoutFault(fault);
   return true;
+}
+
+bool WithMessage(bool ok, const LayoutFaultInfo& fault, ReaderMessage& message) {
+  if (ok) {
+    message[0] = 0;
+  } else {
+    FormatLayoutFault(fault, u"", message, kReaderMessageLength);
+  }
+  return ok;
 }
 
 }  // namespace
 
 void ClearKeyIndex(KeyIndex& index) { std::memset(index.slots, 0, sizeof index.slots); }
 
+int KeyLineLevel(const WChar* keyword) {
+  if (keyword[0] != u'k' || keyword[1] != u'e' || keyword[2] != u'y') return -1;
+  if (keyword[3] == 0) return 0;
+  if (keyword[3] >= u'2' && keyword[3] <= u'6' && keyword[4] == 0) return keyword[3] - u'1';
+  return -1;
+}
+
+bool ReadKeyLine(KeyLayout& layout, int pressLevel, const WChar* value, LayoutFaultInfo& fault) {
+  return ReadLevel(layout, nullptr, pressLevel, value, fault);
+}
+
+bool ReadKeyLine(KeyLayout& layout, KeyIndex& index, int pressLevel, const WChar* value, LayoutFaultInfo& fault) {
+  return ReadLevel(layout, &index, pressLevel, value, fault);
+}
+
 bool ReadKeyLine(KeyLayout& layout, int pressLevel, const WChar* value, ReaderMessage& message) {
-  return ReadLevel(layout, nullptr, pressLevel, value, message);
+  LayoutFaultInfo fault;
+  return WithMessage(ReadLevel(layout, nullptr, pressLevel, value, fault), fault, message);
 }
 
 bool ReadKeyLine(KeyLayout& layout, KeyIndex& index, int pressLevel, const WChar* value, ReaderMessage& message) {
-  return ReadLevel(layout, &index, pressLevel, value, message);
+  LayoutFaultInfo fault;
+  return WithMessage(ReadLevel(layout, &index, pressLevel, value, fault), fault, message);
 }

@@ -1,22 +1,18 @@
 #include "layoutfiles/key_roles.h"
 
 const ModifierRoleInfo kModifierRoles[kModifierRoleCount] = {
-    {RoleShift, 208, &KeyLayout::shiftKeys, &KeyLayout::internalShift, kFlagShift, 0x0101, u"shiftkey",
-     u"Invalid ShiftKey parameter"},
+    {RoleShift, 208, &KeyLayout::shiftKeys, &KeyLayout::internalShift, kFlagShift, 0x0101, u"shiftkey", u"ShiftKey"},
     {RoleCapsLock, 212, &KeyLayout::capsLockKeys, &KeyLayout::internalCapsLock, 0, 0x0102, u"capslockkey",
-     u"Invalid CapslockKey parameter"},
-    {RoleWin, 216, &KeyLayout::winKeys, &KeyLayout::internalWin, kFlagWin, 0x0105, u"winkey",
-     u"Invalid WinKey parameter"},
-    {RoleCtrl, 220, &KeyLayout::ctrlKeys, &KeyLayout::internalCtrl, kFlagCtrl, 0x0103, u"ctrlkey",
-     u"Invalid CtrlKey parameter"},
-    {RoleAlt, 224, &KeyLayout::altKeys, &KeyLayout::internalAlt, kFlagAlt, 0x0104, u"altkey",
-     u"Invalid AltKey parameter"},
+     u"CapslockKey"},
+    {RoleWin, 216, &KeyLayout::winKeys, &KeyLayout::internalWin, kFlagWin, 0x0105, u"winkey", u"WinKey"},
+    {RoleCtrl, 220, &KeyLayout::ctrlKeys, &KeyLayout::internalCtrl, kFlagCtrl, 0x0103, u"ctrlkey", u"CtrlKey"},
+    {RoleAlt, 224, &KeyLayout::altKeys, &KeyLayout::internalAlt, kFlagAlt, 0x0104, u"altkey", u"AltKey"},
 };
 
 const AccentRoleInfo kAccentRoles[kAccentLevels] = {
-    {1, 228, &KeyLayout::accentKeys},
-    {2, 232, &KeyLayout::accent2Keys},
-    {3, 236, &KeyLayout::accent3Keys},
+    {1, 228, &KeyLayout::accentKeys, u"AccentKey"},
+    {2, 232, &KeyLayout::accent2Keys, u"AccentKey2"},
+    {3, 236, &KeyLayout::accent3Keys, u"AccentKey3"},
 };
 
 ScanWord InternalModifierMask(const KeyLayout& layout) {

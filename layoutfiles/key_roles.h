@@ -17,7 +17,7 @@ struct ModifierRoleInfo {
   ScanWord flag;                 // the ScanWord flag of the modifier; 0 for Caps Lock, which has none
   uint16_t toggleCommand;        // the built-in command that toggles it
   const WChar* keyword;          // the layout file's keyword, lower case
-  const WChar* invalidMessage;   // the reader's message for a bad value
+  const WChar* name;             // the keyword as messages spell it
 };
 
 extern const ModifierRoleInfo kModifierRoles[kModifierRoleCount];  // indexed by ModifierRole
@@ -28,6 +28,7 @@ struct AccentRoleInfo {
   int level;
   uint8_t slotBase;
   KeySet KeyLayout::*keys;
+  const WChar* name;  // the keyword as messages spell it
 };
 extern const AccentRoleInfo kAccentRoles[kAccentLevels];  // level 1 first
 

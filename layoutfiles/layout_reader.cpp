@@ -14,27 +14,12 @@
 
 namespace {
 
-// The plain sentence names the file as the caller passed it, so that it is formatted whole.
-void SetPlainError(LayoutError& error, const WChar* format, const WChar* fileName) {
-  error.box = PlainErrorBox;
-  error.lineNumber = 0;
-  CopyWholeCharacters(error.fileName, kLayoutErrorNameLength, fileName);
-  wtext::Format(error.text, kLayoutErrorTextLength, format, fileName);
-}
-
-void SetReaderError(LayoutError& error, const WChar* fileName, int lineNumber, const WChar* message) {
-  error.box = ReaderErrorBox;
-  error.lineNumber = lineNumber;
-  CopyWholeCharacters(error.fileName, kLayoutErrorNameLength, fileName);
-  wtext::Copy(error.text, kLayoutErrorTextLength, message);
-}
-
 // A name that does not fit `fileName` is refused: a cut name would name another file.
 bool FileNameFits(const WChar* fileName, LayoutError& error) {
   size_t n = 0;
   while (n < kFileNameLength && fileName[n] != 0) ++n;
   if (n < kFileNameLength) return true;
-  SetPlainError(error, u"File name \"%s\" is too long: a layout file name has at most 62 characters", fileName);
+  SetLayoutError(error, fileName, 0, MakeLayoutFault(LayoutFault::FileNameTooLong));
   return false;
 }
 
@@ -51,37 +36,33 @@ struct AccentLine {
   const WChar* keyword;
   KeySet KeyLayout::*set;
   KeySet KeyLayout::*needs;  // the accent level below, or nullptr
-  const WChar* tooLate;
-  const WChar* invalid;
-  const WChar* missing;
 };
 
-constexpr AccentLine kAccentLines[] = {
-    {u"accentkey", &KeyLayout::accentKeys, nullptr, u"AccentKey should be specified before any KeyX definition",
-     u"Invalid AccentKey parameter", nullptr},
-    {u"accentkey2", &KeyLayout::accent2Keys, &KeyLayout::accentKeys,
-     u"AccentKey2 should be specified before any KeyX definition", u"Invalid AccentKey2 parameter",
-     u"AccentKey is not defined!"},
-    {u"accentkey3", &KeyLayout::accent3Keys, &KeyLayout::accent2Keys,
-     u"AccentKey3 should be specified before any KeyX definition", u"Invalid AccentKey3 parameter",
-     u"AccentKey2 is not defined!"},
+constexpr AccentLine kAccentLines[kAccentLevels] = {
+    {u"accentkey", &KeyLayout::accentKeys, nullptr},
+    {u"accentkey2", &KeyLayout::accent2Keys, &KeyLayout::accentKeys},
+    {u"accentkey3", &KeyLayout::accent3Keys, &KeyLayout::accent2Keys},
 };
 
-void SetMessage(ReaderMessage& message, const WChar* text) { wtext::Copy(message, kReaderMessageLength, text); }
-
-// The press level of "key" .. "key6", or -1. Most lines of a layout are Key lines, so they are
-// told apart first.
-int KeyLevel(const WChar* keyword) {
-  if (keyword[0] != u'k' || keyword[1] != u'e' || keyword[2] != u'y') return -1;
-  if (keyword[3] == 0) return 0;
-  if (keyword[3] >= u'2' && keyword[3] <= u'6' && keyword[4] == 0) return keyword[3] - u'1';
-  return -1;
+bool Refuse(LayoutFaultInfo& fault, LayoutFault code) {
+  fault.code = code;
+  return false;
 }
 
-// Applies one keyword line to the layout; false with `message` set on a fault.
-bool ReadLine(KeyLayout& layout, KeyIndex& keys, const WChar* keyword, const WChar* value, ReaderMessage& message) {
-  const int level = KeyLevel(keyword);
-  if (level >= 0) return ReadKeyLine(layout, keys, level, value, message);
+bool ReadSetLine(const WChar* value, KeySet& set, uint8_t keySet, LayoutFaultInfo& fault) {
+  RefusedWord refused;
+  if (ReadKeySet(value, set, &refused)) return true;
+  fault.keySet = keySet;
+  fault.word = static_cast<int8_t>(refused.index);
+  fault.column = static_cast<int16_t>(refused.at - value);
+  return Refuse(fault, LayoutFault::InvalidKeySet);
+}
+
+// Applies one keyword line to the layout; false with `fault` set on a fault.
+bool ReadLine(KeyLayout& layout, KeyIndex& keys, const WChar* keyword, const WChar* value, LayoutFaultInfo& fault) {
+  ClearLayoutFault(fault);
+  const int level = KeyLineLevel(keyword);
+  if (level >= 0) return ReadKeyLine(layout, keys, level, value, fault);
   if (wtext::Equal(keyword, u"layout")) {
     CopyWholeCharacters(layout.name, kLayoutNameLength, value);
     return true;
@@ -96,58 +77,42 @@ bool ReadLine(KeyLayout& layout, KeyIndex& keys, const WChar* keyword, const WCh
     } else if (wtext::EqualNoCase(value, u"hermes")) {
       layout.hardware = Hermes;
     } else {
-      SetMessage(message, u"Invalid Hardware parameter value");
-      return false;
+      return Refuse(fault, LayoutFault::InvalidHardware);
     }
     return true;
   }
   for (const ModifierRoleInfo& role : kModifierRoles) {
-    if (!wtext::Equal(keyword, role.keyword)) continue;
-    if (ReadKeySet(value, layout.*role.keys)) return true;
-    SetMessage(message, role.invalidMessage);
-    return false;
+    if (wtext::Equal(keyword, role.keyword)) return ReadSetLine(value, layout.*role.keys, role.role, fault);
   }
-  for (const AccentLine& line : kAccentLines) {
+  for (int a = 0; a < kAccentLevels; ++a) {
+    const AccentLine& line = kAccentLines[a];
     if (!wtext::Equal(keyword, line.keyword)) continue;
-    if (layout.keyCount > 0) {
-      SetMessage(message, line.tooLate);
-      return false;
-    }
-    if (!ReadKeySet(value, layout.*line.set)) {
-      SetMessage(message, line.invalid);
-      return false;
-    }
+    const uint8_t keySet = static_cast<uint8_t>(kAccentKeySet + a);
+    fault.keySet = keySet;
+    if (layout.keyCount > 0) return Refuse(fault, LayoutFault::AccentKeyTooLate);
+    if (!ReadSetLine(value, layout.*line.set, keySet, fault)) return false;
     if (line.needs != nullptr && !KeySetEmpty(layout.*line.set) && KeySetEmpty(layout.*line.needs)) {
-      SetMessage(message, line.missing);
-      return false;
+      return Refuse(fault, LayoutFault::AccentLevelMissing);
     }
     return true;
   }
   if (wtext::Equal(keyword, u"keypresstimeout")) {
     const WChar* text = value;
-    if (!ReadHexWord(text, layout.keypressTimeout)) {
-      SetMessage(message, u"Invalid KeypressTimeout parameter");
-      return false;
-    }
+    if (!ReadHexWord(text, layout.keypressTimeout)) return Refuse(fault, LayoutFault::InvalidKeypressTimeout);
     // 0 leaves the configuration's window in force; any other is held to the same range as that.
     if (layout.keypressTimeout != 0) layout.keypressTimeout = ClampKeypressTimeout(layout.keypressTimeout);
     return true;
   }
-  if (wtext::Equal(keyword, u"exec")) return ReadExecLine(layout, value, message);
-  wtext::Format(message, kReaderMessageLength, u"Invalid keyword \"%s\"", keyword);
-  return false;
+  if (wtext::Equal(keyword, u"exec")) return ReadExecLine(layout, value, fault);
+  wtext::Copy(fault.keyword, kKeywordLength, keyword);
+  return Refuse(fault, LayoutFault::UnknownKeyword);
 }
 
 // Checks that need the whole file, and the internal modifier flags that follow from it.
-bool FinishLayout(KeyLayout& layout, ReaderMessage& message) {
-  if (layout.name[0] == 0) {
-    SetMessage(message, u"No valid layout name was found!");
-    return false;
-  }
-  if (layout.hint[0] == 0) {
-    SetMessage(message, u"No valid layout hint text was found!");
-    return false;
-  }
+bool FinishLayout(KeyLayout& layout, LayoutFaultInfo& fault) {
+  ClearLayoutFault(fault);
+  if (layout.name[0] == 0) return Refuse(fault, LayoutFault::NoLayoutName);
+  if (layout.hint[0] == 0) return Refuse(fault, LayoutFault::NoLayoutHint);
   // The IDs of the Exec lines as a set, looked up once for each command code of every key.
   uint32_t execIds[(kMaxExecId + 1) / 32] = {};
   for (int e = 0; e < layout.execCount && e < kMaxExecs; ++e) {
@@ -162,8 +127,11 @@ bool FinishLayout(KeyLayout& layout, ReaderMessage& message) {
       for (int level = 0; level < levels; ++level) {
         const uint16_t id = key.values[level][column];
         if (key.kinds[level][column] == Command && id <= kMaxExecId && (execIds[id / 32] & (1u << (id % 32))) == 0) {
-          wtext::Format(message, kReaderMessageLength, u"Exec ID %04X not found", static_cast<unsigned>(id));
-          return false;
+          fault.execId = id;
+          fault.scanWord = key.scanWord;
+          fault.pressLevel = static_cast<int8_t>(level);
+          fault.outputColumn = static_cast<int8_t>(column);
+          return Refuse(fault, LayoutFault::ExecIdNotFound);
         }
       }
     }
@@ -188,15 +156,18 @@ bool ReadLayoutText(const WChar* fileName, const char* text, KeyLayout& layout, 
   int lineNumber = 1;
   WChar keyword[kKeywordLength];
   WChar value[kValueLength];
-  ReaderMessage message;
-  while (ReadLayoutLine(position, lineNumber, keyword, value, lines)) {
-    if (!ReadLine(layout, keys, keyword, value, message)) {
-      SetReaderError(error, fileName, lineNumber, message);
+  LayoutFaultInfo fault;
+  for (const char* lineStart = position; ReadLayoutLine(position, lineNumber, keyword, value, lines);
+       lineStart = position) {
+    if (!ReadLine(layout, keys, keyword, value, fault)) {
+      fault.lineStart = static_cast<uint32_t>(lineStart - text);
+      SetLayoutError(error, fileName, lineNumber, fault);
       return false;
     }
   }
-  if (!FinishLayout(layout, message)) {
-    SetReaderError(error, fileName, lineNumber, message);
+  if (!FinishLayout(layout, fault)) {
+    fault.lineStart = static_cast<uint32_t>(position - text);
+    SetLayoutError(error, fileName, lineNumber, fault);
     return false;
   }
   return true;
@@ -212,18 +183,17 @@ bool ReadLayoutFileFrom(const WChar* fileName, const LayoutFileSource& source, c
   // One byte more than the text may hold tells a file at the limit from a longer one, which is
   // refused: cut, it would read as valid without the keys past the cut.
   static_assert(kMaxTextBytes + 1 < kTextBufferBytes, "room for the probe byte and the terminator");
-  static_assert(kMaxTextBytes == 66558, "the message below names the limit");
   char* buffer = static_cast<char*>(std::malloc(kTextBufferBytes));
   size_t bytesRead = 0;
   if (buffer == nullptr ||
       !source.read(source.context, fileName, reinterpret_cast<uint8_t*>(buffer), kMaxTextBytes + 1, &bytesRead)) {
     std::free(buffer);
-    SetPlainError(error, u"Error opening file \"%s\" for reading", fileName);
+    SetLayoutError(error, fileName, 0, MakeLayoutFault(LayoutFault::CannotOpen));
     return false;
   }
   if (bytesRead > kMaxTextBytes) {
     std::free(buffer);
-    SetPlainError(error, u"File \"%s\" is too long: a layout file has at most 66558 bytes", fileName);
+    SetLayoutError(error, fileName, 0, MakeLayoutFault(LayoutFault::FileTooLong));
     return false;
   }
   std::memset(buffer + bytesRead, 0, kTextBufferBytes - bytesRead);

@@ -45,11 +45,15 @@ bool ReadHexWord(const WChar*& text, uint16_t& word) {
   return true;
 }
 
-bool ReadKeySet(const WChar* text, KeySet& set) {
+bool ReadKeySet(const WChar* text, KeySet& set, RefusedWord* refused) {
   const WChar* p = SkipBlanks(text);
   for (int slot = 0; slot < kKeySetWords && *p != 0; ++slot) {
+    const WChar* at = p;
     uint16_t word;
-    if (!ReadHexWord(p, word) || KeyCode(word) == 0) return false;
+    if (!ReadHexWord(p, word) || KeyCode(word) == 0) {
+      if (refused != nullptr) *refused = {slot, at};
+      return false;
+    }
     set.words[slot] = word;
   }
   return true;

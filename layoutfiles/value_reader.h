@@ -10,9 +10,16 @@
 // the word is stored and `text` moves past it and the blanks after it; the rest keeps its case.
 bool ReadHexWord(const WChar*& text, uint16_t& word);
 
+// Where ReadKeySet stopped: the bad word's place in the set (0 first) and where it starts.
+struct RefusedWord {
+  int index;
+  const WChar* at;
+};
+
 // Up to four scan words (key code byte not zero) into the leading slots of `set`; slots without a
-// word keep their value and text after the fourth word is ignored. False at the first bad word.
-bool ReadKeySet(const WChar* text, KeySet& set);
+// word keep their value and text after the fourth word is ignored. False at the first bad word,
+// which `refused` (when given) names.
+bool ReadKeySet(const WChar* text, KeySet& set, RefusedWord* refused = nullptr);
 
 // One output code: prefix c, k or e (either case) and a hex word. Command values must be IDs that
 // a layout may use.

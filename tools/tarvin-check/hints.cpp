@@ -1,11 +1,8 @@
 #include "tools/tarvin-check/hints.h"
 
-#include <algorithm>
-#include <memory>
 #include <string_view>
 
-#include "layoutfiles/key_roles.h"
-#include "layoutfiles/layout_reader.h"
+#include "layoutfiles/key_line.h"
 #include "layoutfiles/value_reader.h"
 #include "platform/sim/codepage.h"
 #include "tools/common/key_names.h"
@@ -18,7 +15,7 @@ struct SourceLine {
   int number;
   std::u16string keyword;  // lower case, as the reader compares it
   std::u16string value;
-  size_t end;  // where the reader went on after the line, as an offset into the text
+  size_t start;  // where the line reader began the line, as an offset into the text
 };
 
 using Lines = std::vector<SourceLine>;
@@ -32,8 +29,8 @@ Lines ReadLines(const char* text, const AnsiDecoder& decoder) {
   int number = 1;
   WChar keyword[kKeywordLength];
   WChar value[kValueLength];
-  while (ReadLayoutLine(position, number, keyword, value, lineDecoder)) {
-    lines.push_back({number, keyword, value, static_cast<size_t>(position - text)});
+  for (const char* start = position; ReadLayoutLine(position, number, keyword, value, lineDecoder); start = position) {
+    lines.push_back({number, keyword, value, static_cast<size_t>(start - text)});
   }
   return lines;
 }
@@ -42,13 +39,7 @@ std::string Shown(std::u16string_view text) { return tools_common::EscapeControl
 
 std::string Quoted(std::u16string_view text) { return "'" + Shown(text) + "'"; }
 
-int KeyLevelOf(const std::u16string& keyword) {
-  if (keyword == u"key") return 0;
-  if (keyword.size() == 4 && keyword.compare(0, 3, u"key") == 0 && keyword[3] >= u'2' && keyword[3] <= u'6') {
-    return keyword[3] - u'1';
-  }
-  return -1;
-}
+int KeyLevelOf(const std::u16string& keyword) { return KeyLineLevel(keyword.c_str()); }
 
 // The scan word that starts a Key line's value; false when there is none.
 bool LineWord(const SourceLine& line, uint16_t& word) {
@@ -201,32 +192,14 @@ std::string WrongCode(std::u16string_view text) {
   return "";
 }
 
-// The column names of the reader's messages, in the order a Key line gives its codes.
-struct CodeStep {
-  int column;
-  const char16_t* readerName;  // as in "Invalid <...> code definition"
-  const char* name;            // as we say it
-};
-constexpr CodeStep kSteps[kColumns] = {
-    {ColNormal, u"Normal", "normal"},
-    {ColAccented, u"Accented", "accent 1"},
-    {ColAccented2, u"Accented2", "accent 2"},
-    {ColAccented3, u"Accented3", "accent 3"},
-    {ColIcqNormal, u"ICQ Normal", "ICQ normal"},
-    {ColIcqAccented, u"ICQ Accented", "ICQ accent 1"},
-    {ColIcqAccented2, u"ICQ Accented2", "ICQ accent 2"},
-    {ColIcqAccented3, u"ICQ Accented3", "ICQ accent 3"},
+// The columns as we say them, by OutputColumn; a Key line gives its codes in this order.
+constexpr const char* kColumnNames[kColumns] = {
+    "normal", "accent 1", "accent 2", "accent 3", "ICQ normal", "ICQ accent 1", "ICQ accent 2", "ICQ accent 3",
 };
 
-int AccentLevels(const KeyLayout& layout) {
-  if (KeySetEmpty(layout.accentKeys)) return 0;
-  if (KeySetEmpty(layout.accent2Keys)) return 1;
-  return KeySetEmpty(layout.accent3Keys) ? 2 : 3;
-}
-
-std::string GroupNames(int group, int firstStep) {
+std::string GroupNames(int group, int firstColumn) {
   std::string names;
-  for (int s = 0; s < group; ++s) names += std::string(s > 0 ? ", " : "") + kSteps[firstStep + s].name;
+  for (int s = 0; s < group; ++s) names += std::string(s > 0 ? ", " : "") + kColumnNames[firstColumn + s];
   return names;
 }
 
@@ -244,115 +217,68 @@ int AccentLineNumber(const Lines& lines, size_t before, int level) {
   return number;
 }
 
-// What happened to a Key line's codes: how many were read and where reading stopped.
-struct CodeReplay {
-  int group = 1;        // codes in the first group: normal and one per accent level
-  int read = 0;         // codes read
-  bool failed = false;  // a code was refused (at step `read`)
-  std::u16string rest;  // the text from the refused code, or what was left after the last code
-};
-
-CodeReplay ReplayCodes(const KeyLayout& layout, const SourceLine& line) {
-  CodeReplay replay;
-  replay.group = 1 + AccentLevels(layout);
-  const WChar* text = line.value.c_str();
-  uint16_t word;
-  if (!ReadHexWord(text, word)) return replay;
-  for (int s = 0; s < 2 * replay.group; ++s) {
-    if (s == replay.group && *text == 0) break;  // no ICQ group
-    OutputKind kind;
-    uint16_t value;
-    const WChar* before = text;
-    if (!ReadOutputCode(text, kind, value)) {
-      replay.failed = true;
-      replay.rest = std::u16string(SkipBlanks(before));
-      return replay;
-    }
-    ++replay.read;
-  }
-  replay.rest = text;
-  return replay;
+// The text of the line from the fault's column on; empty when the fault gives none.
+std::u16string FromColumn(const SourceLine& line, const LayoutFaultInfo& fault) {
+  if (fault.column < 0 || static_cast<size_t>(fault.column) > line.value.size()) return u"";
+  return line.value.substr(static_cast<size_t>(fault.column));
 }
 
-int StepIndex(int read, int group) { return read < group ? read : kColumns / 2 + (read - group); }
-
-std::string CodeHint(const KeyLayout& layout, const Lines& lines, size_t at, const std::u16string& message) {
+std::string CodeHint(const Lines& lines, size_t at, const LayoutFaultInfo& fault) {
   const SourceLine& line = lines[at];
-  const CodeReplay replay = ReplayCodes(layout, line);
-  if (!replay.failed) return "";
-  const CodeStep& step = kSteps[StepIndex(replay.read, replay.group)];
-  if (message != u"Invalid <" + std::u16string(step.readerName) + u"> code definition") return "";
-  uint16_t word = 0;
-  LineWord(line, word);
-  const std::string where = KeyKeyword(KeyLevelOf(line.keyword)) + " " + Named(word);
-  if (!replay.rest.empty()) {
-    const std::string wrong = WrongCode(replay.rest);
+  const int group = fault.codesPerGroup;
+  const int read = fault.codeIndex;
+  if (group < 1 || read < 0 || fault.outputColumn < 0 || fault.outputColumn >= kColumns) return "";
+  const char* name = kColumnNames[fault.outputColumn];
+  const std::string where = KeyKeyword(fault.pressLevel) + " " + Named(fault.scanWord);
+  const std::u16string rest = FromColumn(line, fault);
+  if (!rest.empty()) {
+    const std::string wrong = WrongCode(rest);
     if (wrong.empty()) return "";
-    return "the " + Ordinal(replay.read + 1) + " code of " + where + ", for " + step.name + ", is wrong: " + wrong;
+    return "the " + Ordinal(read + 1) + " code of " + where + ", for " + name + ", is wrong: " + wrong;
   }
-  if (replay.read == 0) {
+  if (read == 0) {
     return where + " gives no code: after the scan word comes what the key gives, such as c0061 for the character a";
   }
-  if (replay.read < replay.group) {
-    const int level = replay.read;
+  if (read < group) {
+    const int level = read;
     const int setLine = AccentLineNumber(lines, at, level);
     return AccentKeyName(level) + " is set" + (setLine > 0 ? " (line " + std::to_string(setLine) + ")" : "") +
-           ", so each Key line gives " + std::to_string(replay.group) + " codes: " + GroupNames(replay.group, 0) +
-           "; this one has " + std::to_string(replay.read) + ". Add the code for " + step.name +
+           ", so each Key line gives " + std::to_string(group) + " codes: " + GroupNames(group, 0) + "; this one has " +
+           std::to_string(read) + ". Add the code for " + name +
            ", the key's code after the accent key (the normal code again where the "
            "accent leaves the key alone)";
   }
-  return "this line has " + std::to_string(replay.read) + " codes; those from the " + Ordinal(replay.group + 1) +
-         " on are for ICQ windows and must be as many as the first ones, " + std::to_string(replay.group) + " (" +
-         GroupNames(replay.group, kColumns / 2) + "): add the " + step.name +
+  return "this line has " + std::to_string(read) + " codes; those from the " + Ordinal(group + 1) +
+         " on are for ICQ windows and must be as many as the first ones, " + std::to_string(group) + " (" +
+         GroupNames(group, kColumns / 2) + "): add the " + name +
          " code, or remove the ICQ codes if ICQ windows type the same";
 }
 
-std::string TooManyCodesHint(const KeyLayout& layout, const SourceLine& line) {
-  const CodeReplay replay = ReplayCodes(layout, line);
-  if (replay.failed || replay.rest.empty() || replay.read != 2 * replay.group) return "";
+std::string TooManyCodesHint(const SourceLine& line, const LayoutFaultInfo& fault) {
+  const int group = fault.codesPerGroup;
+  const std::u16string rest = FromColumn(line, fault);
+  if (group < 1 || rest.empty()) return "";
   std::string hint;
-  if (replay.group == 1) {
+  if (group == 1) {
     hint = "with no AccentKey a Key line gives one code, and a second one for ICQ windows";
   } else {
     std::string sets;
-    for (int level = 1; level < replay.group; ++level) sets += (level > 1 ? ", " : "") + AccentKeyName(level);
-    hint = "with " + sets + " set a Key line gives " + std::to_string(replay.group) + " codes (" +
-           GroupNames(replay.group, 0) + ") and as many again for ICQ windows";
+    for (int level = 1; level < group; ++level) sets += (level > 1 ? ", " : "") + AccentKeyName(level);
+    hint = "with " + sets + " set a Key line gives " + std::to_string(group) + " codes (" + GroupNames(group, 0) +
+           ") and as many again for ICQ windows";
   }
-  hint += "; after them this line has " + Quoted(replay.rest);
-  const std::u16string_view rest = replay.rest;
+  hint += "; after them this line has " + Quoted(rest);
   const bool looksLikeCode = rest.size() >= 5 && WrongCode(rest).empty() && HexRun(rest, 1) == 4;
   if (!looksLikeCode) hint += " (a comment starts with ';')";
   return hint;
 }
 
-// The line the reader refused: among the lines with the error's number (a line cut at its length
-// limit goes on with the same number), the first at which the reader, given the text up to its
-// end, stops with the same message.
-int FailingLine(const Lines& lines, const char* text, const AnsiDecoder& decoder, const LayoutError& error) {
-  std::vector<char> upTo(kTextBufferBytes, 0);
-  auto scratch = std::make_unique<KeyLayout>();
-  auto again = std::make_unique<LayoutError>();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].number != error.lineNumber) continue;
-    std::fill(upTo.begin(), upTo.end(), 0);
-    std::copy(text, text + lines[i].end, upTo.begin());
-    if (!ReadLayoutText(error.fileName, upTo.data(), *scratch, *again, decoder) &&
-        again->lineNumber == error.lineNumber && std::u16string(again->text) == error.text) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-std::string MissingLevelHint(const KeyLayout& layout, const Lines& lines, size_t at) {
+std::string MissingLevelHint(const Lines& lines, size_t at, const LayoutFaultInfo& fault) {
   const SourceLine& line = lines[at];
-  const int level = KeyLevelOf(line.keyword);
-  uint16_t word = 0;
-  if (!LineWord(line, word)) return "";
-  const int key = FindKeyIndex(layout, word);
-  const int defined = key < 0 ? 0 : layout.keys[key].pressLevels;
+  const int level = fault.pressLevel;
+  const int defined = fault.definedLevels;
+  const uint16_t word = fault.scanWord;
+  if (level < 0 || level >= kMaxPressLevels || defined < 0 || defined > kMaxPressLevels) return "";
   const std::string keyword = KeyKeyword(level);
   const std::string self = keyword + " " + Named(word);
   // The earlier lines of this key were all read, so each of its levels has one line.
@@ -388,63 +314,61 @@ std::string MissingLevelHint(const KeyLayout& layout, const Lines& lines, size_t
          "Key2 ... Key6";
 }
 
-std::string ExecHint(const KeyLayout& layout, const Lines& lines, const std::u16string& message) {
-  for (int k = 0; k < layout.keyCount && k < kMaxKeys; ++k) {
-    const KeyDef& key = layout.keys[k];
-    const int levels = key.pressLevels < kMaxPressLevels ? key.pressLevels : kMaxPressLevels;
-    // The reader's order: columns, then levels.
-    for (int column = 0; column < kColumns; ++column) {
-      for (int level = 0; level < levels; ++level) {
-        const uint16_t id = key.values[level][column];
-        if (key.kinds[level][column] != Command || id > kMaxExecId || FindExecIndex(layout, id) >= 0) continue;
-        if (message != sim::FromUtf8("Exec ID " + Hex4(id) + " not found")) return "";
-        int number = 0;
-        for (const SourceLine& line : lines) {
-          uint16_t word;
-          if (KeyLevelOf(line.keyword) == level && LineWord(line, word) && word == key.scanWord) {
-            number = line.number;
-            break;
-          }
-        }
-        std::string hint = "e" + Hex4(id) + " in " + KeyKeyword(level) + " " + Named(key.scanWord) +
-                           (number > 0 ? " on line " + std::to_string(number) : std::string()) +
-                           " starts the program of Exec ID " + Hex4(id) +
-                           ", but no Exec line has that ID: add the line Exec " + Hex4(id) + " <program path>";
-        if (layout.execCount == 0) return hint + "; the file has no Exec lines";
-        hint += "; the Exec IDs there are";
-        for (int e = 0; e < layout.execCount && e < kMaxExecs; ++e)
-          hint += (e > 0 ? ", " : " ") + Hex4(layout.execs[e].id);
-        return hint;
-      }
-    }
-  }
-  return "";
-}
-
-// Which word of a key set line (ShiftKey .. AccentKey3) the reader refused.
-std::string KeySetHint(const SourceLine& line) {
-  const WChar* text = line.value.c_str();
-  while (IsBlank(*text)) ++text;
-  for (int slot = 0; slot < kKeySetWords && *text != 0; ++slot) {
-    const WChar* before = text;
+std::string ExecHint(const KeyLayout& layout, const Lines& lines, const LayoutFaultInfo& fault) {
+  const uint16_t id = fault.execId;
+  int number = 0;
+  for (const SourceLine& line : lines) {
     uint16_t word;
-    if (!ReadHexWord(text, word) || KeyCode(word) == 0) {
-      const std::string wrong = WrongScanWord(before);
-      return wrong.empty() ? "" : "the " + Ordinal(slot + 1) + " key: " + wrong;
+    if (KeyLevelOf(line.keyword) == fault.pressLevel && LineWord(line, word) && word == fault.scanWord) {
+      number = line.number;
+      break;
     }
+  }
+  std::string hint = "e" + Hex4(id) + " in " + KeyKeyword(fault.pressLevel) + " " + Named(fault.scanWord) +
+                     (number > 0 ? " on line " + std::to_string(number) : std::string()) +
+                     " starts the program of Exec ID " + Hex4(id) +
+                     ", but no Exec line has that ID: add the line Exec " + Hex4(id) + " <program path>";
+  if (layout.execCount == 0) return hint + "; the file has no Exec lines";
+  hint += "; the Exec IDs there are";
+  for (int e = 0; e < layout.execCount && e < kMaxExecs; ++e) hint += (e > 0 ? ", " : " ") + Hex4(layout.execs[e].id);
+  return hint;
+}
+
+std::string FirstKeyLineHint(const Lines& lines, size_t at) {
+  for (size_t i = 0; i < at; ++i) {
+    if (KeyLevelOf(lines[i].keyword) < 0) continue;
+    return "the first Key line is line " + std::to_string(lines[i].number) +
+           "; the accent keys decide how many codes each Key line gives, so move this line above it";
   }
   return "";
 }
 
-bool IsKeySetKeyword(const std::u16string& keyword) {
-  for (const ModifierRoleInfo& role : kModifierRoles) {
-    if (keyword == role.keyword) return true;
+// The refused line: the one the line reader yields from where the reader began it.
+int RefusedLine(const Lines& lines, const LayoutFaultInfo& fault) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].start == fault.lineStart) return static_cast<int>(i);
   }
-  return keyword == u"accentkey" || keyword == u"accentkey2" || keyword == u"accentkey3";
+  return -1;
 }
 
-bool EndsWith(const std::u16string& text, std::u16string_view tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+std::string HintFor(const KeyLayout& layout, const LayoutFaultInfo& fault, const Lines& lines) {
+  if (fault.code == LayoutFault::ExecIdNotFound) return ExecHint(layout, lines, fault);
+  const int at = RefusedLine(lines, fault);
+  if (at < 0) return "";
+  const SourceLine& line = lines[static_cast<size_t>(at)];
+  switch (fault.code) {
+    case LayoutFault::MissingKeyLevel: return MissingLevelHint(lines, static_cast<size_t>(at), fault);
+    case LayoutFault::TooManyCodes: return TooManyCodesHint(line, fault);
+    case LayoutFault::InvalidScanWord: return WrongScanWord(FromColumn(line, fault));
+    case LayoutFault::InvalidCode: return CodeHint(lines, static_cast<size_t>(at), fault);
+    case LayoutFault::AccentKeyTooLate: return FirstKeyLineHint(lines, static_cast<size_t>(at));
+    case LayoutFault::InvalidKeySet: {
+      const std::string wrong = WrongScanWord(FromColumn(line, fault));
+      return wrong.empty() || fault.word < 0 ? "" : "the " + Ordinal(fault.word + 1) + " key: " + wrong;
+    }
+    // The message says all there is.
+    default: return "";
+  }
 }
 
 }  // namespace
@@ -452,36 +376,7 @@ bool EndsWith(const std::u16string& text, std::u16string_view tail) {
 std::vector<std::string> HintsFor(const KeyLayout& layout, const LayoutError& error, const char* text,
                                   const AnsiDecoder& decoder) {
   if (error.box != ReaderErrorBox) return {};
-  const std::u16string message = error.text;
-  const Lines lines = ReadLines(text, decoder);
-  if (message.rfind(u"Exec ID ", 0) == 0 && EndsWith(message, u" not found")) {
-    const std::string hint = ExecHint(layout, lines, message);
-    return hint.empty() ? std::vector<std::string>{} : std::vector<std::string>{hint};
-  }
-  const int at = FailingLine(lines, text, decoder, error);
-  if (at < 0) return {};
-  const SourceLine& line = lines[at];
-  std::string hint;
-  if (KeyLevelOf(line.keyword) >= 0) {
-    if (message.rfind(u"Missing Key", 0) == 0) {
-      hint = MissingLevelHint(layout, lines, at);
-    } else if (message == u"Too many code definitions") {
-      hint = TooManyCodesHint(layout, line);
-    } else if (message == u"Invalid scan code in Key parameter") {
-      hint = WrongScanWord(line.value);
-    } else if (message.rfind(u"Invalid <", 0) == 0) {
-      hint = CodeHint(layout, lines, at, message);
-    }
-  } else if (EndsWith(message, u" should be specified before any KeyX definition")) {
-    for (int i = 0; i < at; ++i) {
-      if (KeyLevelOf(lines[i].keyword) < 0) continue;
-      hint = "the first Key line is line " + std::to_string(lines[i].number) +
-             "; the accent keys decide how many codes each Key line gives, so move this line above it";
-      break;
-    }
-  } else if (IsKeySetKeyword(line.keyword) && message.rfind(u"Invalid ", 0) == 0 && EndsWith(message, u" parameter")) {
-    hint = KeySetHint(line);
-  }
+  const std::string hint = HintFor(layout, error.fault, ReadLines(text, decoder));
   if (hint.empty()) return {};
   return {hint};
 }

@@ -1,7 +1,7 @@
-// Our own explanation of a reader's message, found by reading the file again: which line a
-// duplicated Key line repeats, which code of a Key line is missing or wrong and in which part,
-// which Key line uses an Exec ID that no Exec line has. Only what the file shows for certain; a
-// message we cannot explain gets no hint.
+// Our own explanation of a reader's fault, from its code and details and the file's lines: which
+// line a duplicated Key line repeats, which code of a Key line is missing or wrong and in which
+// part, which Key line uses an Exec ID that no Exec line has. Only what the file shows for certain;
+// a fault whose message says all there is gets no hint.
 #pragma once
 
 #include <string>

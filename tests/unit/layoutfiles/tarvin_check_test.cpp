@@ -336,6 +336,51 @@ TEST_F(TarvinCheckTest, HintsExplainTheReadersMessage) {
   }
 }
 
+// The hints follow the reader's fault codes, not its wording: one file for each fault the reader
+// can find in a line or at the end, and whether tarvin-check explains it.
+TEST_F(TarvinCheckTest, EachFaultWithAnExplanationGetsItsHint) {
+  const std::string head = "Layout T\r\nHint H\r\n";
+  std::string execs;
+  std::string keys;
+  for (int i = 0; i < 201; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "Exec %04X x.exe\r\n", i);
+    if (i < 17) execs += line;
+    std::snprintf(line, sizeof line, "Key %04X c0061\r\n", 0x0101 + i);
+    keys += line;
+  }
+  const struct {
+    const char* fault;
+    std::string text;
+    bool hinted;
+  } cases[] = {
+      {"UnknownKeyword", head + "Keys 0041 c0061\r\n", false},
+      {"InvalidHardware", head + "Hardware Psion\r\n", false},
+      {"InvalidKeySet", head + "WinKey 005B 5C\r\n", true},
+      {"AccentKeyTooLate", head + "Key 0041 c0061\r\nAccentKey2 01C0\r\n", true},
+      {"AccentLevelMissing", head + "AccentKey2 01C0\r\n", false},
+      {"InvalidKeypressTimeout", head + "KeypressTimeout 300\r\n", false},
+      {"TooManyExecs", head + execs, false},
+      {"InvalidExecId", head + "Exec 1 a.exe\r\n", false},
+      {"ExecIdOutOfRange", head + "Exec 0100 a.exe\r\n", false},
+      {"ClosingQuoteMissing", head + "Exec 0001 \"a.exe\r\n", false},
+      {"InvalidScanWord", head + "Key3 Esc c001B\r\n", true},
+      {"TooManyKeys", head + keys, false},
+      {"MissingKeyLevel", head + "Key2 0041 c0061\r\n", true},
+      {"InvalidCode", head + "Key 0041 c0061 x0062\r\n", true},
+      {"TooManyCodes", head + "Key 0041 c0061 k0062 c0063\r\n", true},
+      {"NoLayoutName", "Hint H\r\n", false},
+      {"NoLayoutHint", "Layout T\r\n", false},
+      {"ExecIdNotFound", head + "Key 0041 e00FF\r\n", true},
+  };
+  for (const auto& c : cases) {
+    folder.Write("T.TVL", c.text);
+    const ToolRun run = Check({In("T.TVL")});
+    EXPECT_EQ(run.status, 1) << c.fault;
+    EXPECT_EQ(run.out.find("\n  hint: ") != std::string::npos, c.hinted) << c.fault << "\n" << run.out;
+  }
+}
+
 // A line cut at 250 characters goes on as another line with the same number; the hint is about
 // the part the reader refused.
 TEST_F(TarvinCheckTest, HintsFindTheRefusedPartOfACutLine) {
