@@ -1,11 +1,13 @@
 #include "common/splash.h"
 
+#include "common/product_lines.h"
 #include "platform/drawing.h"
 #include "platform/windowing.h"
 #include "platform/wtext.h"
 
 const WChar kSplashClass[] = u"TarvinSplashWindow";
-const WChar kProductText[] = u"Tarvin Typist v1.4\n\r(c) Tarvin Typist developers\n\rtarvin-typist.example";
+const WChar kProductText[] =
+    u"" TARVIN_PRODUCT_NAME " " TARVIN_PRODUCT_VERSION "\n\r" TARVIN_RIGHTS_LINE "\n\r" TARVIN_CONTACT_LINE;
 
 namespace {
 

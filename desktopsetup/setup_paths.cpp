@@ -1,5 +1,7 @@
 #include "desktopsetup/setup_paths.h"
 
+#include "common/product_lines.h"
+
 namespace {
 
 constexpr std::string_view kTargetName = "Tarvin\\";
@@ -7,10 +9,10 @@ constexpr std::string_view kAppFile = "Tarvin.ini";
 constexpr std::string_view kAppManager = "CEAppMgr.exe";
 constexpr std::string_view kNotepad = "notepad.exe";
 
-// The same words the device programs' splash window shows.
-constexpr std::string_view kProductLine = "Tarvin Typist ";
-constexpr std::string_view kRightsLine = "(c) Tarvin Typist developers";
-constexpr std::string_view kContactLine = "tarvin-typist.example";
+// The same words the device programs' splash window shows, but for the version.
+constexpr std::string_view kProductLine = TARVIN_PRODUCT_NAME " ";
+constexpr std::string_view kRightsLine = TARVIN_RIGHTS_LINE;
+constexpr std::string_view kContactLine = TARVIN_CONTACT_LINE;
 
 std::string Quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "desktopsetup/setup_paths.h"
+#include "platform/win32/code_page.h"
 
 TLngTable LngTable;
 std::string SyncDir;
@@ -16,23 +17,25 @@ namespace {
 
 constexpr char kLanguageResource[] = "TarvinSetup_LNG";
 
+// Through the device programs' conversions, so that a character the code page lacks becomes '?'
+// here too rather than a look-alike.
 std::string ToAnsi(std::u16string_view text) {
   if (text.empty()) return {};
   const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
   const int units = static_cast<int>(text.size());
-  const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, wide, units, nullptr, 0, nullptr, nullptr);
+  const int size = win32::WideToCodePageBytes(CP_THREAD_ACP, wide, units, nullptr, 0);
   std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) ::WideCharToMultiByte(CP_THREAD_ACP, 0, wide, units, out.data(), size, nullptr, nullptr);
+  if (size > 0 && win32::WideToCodePageBytes(CP_THREAD_ACP, wide, units, out.data(), size) != size) return {};
   return out;
 }
 
 std::u16string ToWide(std::string_view text) {
   if (text.empty()) return {};
   const int bytes = static_cast<int>(text.size());
-  const int size = ::MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), bytes, nullptr, 0);
+  const int size = win32::CodePageToWideUnits(CP_THREAD_ACP, text.data(), bytes, nullptr, 0);
   std::u16string out(static_cast<size_t>(size > 0 ? size : 0), u'\0');
-  if (size > 0)
-    ::MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), bytes, reinterpret_cast<wchar_t*>(out.data()), size);
+  auto* wide = reinterpret_cast<wchar_t*>(out.data());
+  if (size > 0 && win32::CodePageToWideUnits(CP_THREAD_ACP, text.data(), bytes, wide, size) != size) return {};
   return out;
 }
 

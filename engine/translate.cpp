@@ -5,15 +5,11 @@
 #include "common/messages.h"
 #include "layoutfiles/hotkey_ids.h"
 #include "layoutfiles/key_roles.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
-constexpr uint8_t kLeft = 0x25;
-constexpr uint8_t kDown = 0x28;
-constexpr uint8_t kLWin = 0x5B;
-constexpr uint8_t kRWin = 0x5C;
-
-bool IsArrow(uint8_t code) { return code >= kLeft && code <= kDown; }
+bool IsArrow(uint8_t code) { return code >= plat::kVkLeft && code <= plat::kVkDown; }
 
 uint8_t TranslatorState::*const kRoleState[kModifierRoleCount] = {&TranslatorState::shiftOn,
                                                                   &TranslatorState::capsLockOn, &TranslatorState::winOn,
@@ -144,7 +140,7 @@ void RunCommand(Ctx& c, uint16_t code) {
     case CommandKind::NextLayout: HandOutSwitch(c); break;
     case CommandKind::Unload:
       t.unloading = 1;
-      t.unloadCountdown = kUnloadCommandTicks;
+      StartCountdown(t.unloadCountdown, kUnloadCommandTicks);
       break;
     case CommandKind::None: break;
   }
@@ -313,19 +309,19 @@ inline void Drain(Ctx& c) {
   const uint8_t f = KeyCode(t.heldWord);
   const bool indicator =
       (h == Wizard && e == kIndicator84) || (h == Hermes && (e == kIndicator84 || e == kIndicator83));
-  if (indicator && t.holdCountdown >= 0 && IsArrow(f)) {
+  if (indicator && CountdownRunning(t.holdCountdown) && IsArrow(f)) {
     // The held arrow came from the joystick or wheel: it bypasses the layout.
-    t.holdCountdown = -1;
+    StopCountdown(t.holdCountdown);
     Emit(c, EffectKind::SendKeystroke, f);
     return;
   }
-  if ((quirky && IsArrow(e)) || e == kLWin || e == kRWin) {
+  if ((quirky && IsArrow(e)) || e == plat::kVkLWin || e == plat::kVkRWin) {
     t.heldId = id;
     t.heldWord = word;
-    t.holdCountdown = 1;
+    StartCountdown(t.holdCountdown, 1);
     return;
   }
-  t.holdCountdown = -1;
+  StopCountdown(t.holdCountdown);
   // Most presses find nothing waiting and are of keys with one press level: queued, such a press
   // would be taken out again at once, so it is translated without the round trip.
   if (t.queueCount == 0 && !t.switchPending && c.translated < c.room) {
@@ -372,24 +368,12 @@ inline void Drain(Ctx& c) {
 // The hint, the switch-key refresh and the unload count down; each hands out its duty on the
 // tick it ends.
 [[gnu::always_inline]] inline void CountDown(TranslatorState& t, StepResult& out) {
-  if (t.hintCountdown > 0) {
-    --t.hintCountdown;
-  } else if (t.hintCountdown == 0) {
-    t.hintCountdown = -1;
-    Emit(out, EffectKind::HideHint);
-  }
-  if (t.refreshCountdown > 0) {
-    --t.refreshCountdown;
-  } else if (t.refreshCountdown == 0) {
-    t.refreshCountdown = kRefreshTicks;
+  if (CountdownEnds(t.hintCountdown)) Emit(out, EffectKind::HideHint);
+  if (CountdownEnds(t.refreshCountdown)) {
+    StartCountdown(t.refreshCountdown, kRefreshTicks);
     Emit(out, EffectKind::RefreshSwitchKeys);
   }
-  if (t.unloadCountdown > 0) {
-    --t.unloadCountdown;
-  } else if (t.unloadCountdown == 0) {
-    t.unloadCountdown = -1;
-    Emit(out, EffectKind::Quit, kExitUnloaded);
-  }
+  if (CountdownEnds(t.unloadCountdown)) Emit(out, EffectKind::Quit, kExitUnloaded);
 }
 
 // A tick whose held press is let go: it joins the queue before the other duties, and the queue is
@@ -397,7 +381,6 @@ inline void Drain(Ctx& c) {
 [[gnu::noinline]] void TickLettingGo(const Translator& tr, uint32_t now, StepResult& out, int room) {
   TranslatorState& t = *tr.state;
   Ctx c{tr, now, out, room, 0};
-  t.holdCountdown = -1;
   Enqueue(c, t.heldId, t.heldWord);
   CountDown(t, out);
   Drain(c);
@@ -416,11 +399,10 @@ void OnTick(const Translator& tr, uint32_t now, StepResult& out, int room) {
   t.nextTickAt += kTickPeriod;
   // A tick that came a period or more late starts the grid again from now, as the timer does.
   if (static_cast<int32_t>(t.nextTickAt - now) <= 0) t.nextTickAt = now + kTickPeriod;
-  if (t.holdCountdown == 0) {
+  if (CountdownEnds(t.holdCountdown)) {
     TickLettingGo(tr, now, out, room);
     return;
   }
-  if (t.holdCountdown > 0) --t.holdCountdown;
   CountDown(t, out);
   if (t.queueCount != 0) DrainOnTick(tr, now, out, room);
 }
@@ -435,9 +417,9 @@ void OnTick(const Translator& tr, uint32_t now, StepResult& out, int room) {
     // The presses queued belong to the old layout; a held one is the same combination in the new.
     t.queueCount = 0;
     ResetModifierStates(t);
-    if (t.holdCountdown >= 0) {
+    if (CountdownRunning(t.holdCountdown)) {
       if (t.heldWord == 0) {
-        t.holdCountdown = -1;
+        StopCountdown(t.holdCountdown);
       } else {
         t.heldId = IdInLayoutNow(tr, t.heldWord);
       }
@@ -461,10 +443,10 @@ void OnTick(const Translator& tr, uint32_t now, StepResult& out, int room) {
 
 void InitTranslatorState(TranslatorState& t) {
   std::memset(&t, 0, sizeof t);
-  t.holdCountdown = -1;
-  t.hintCountdown = -1;
-  t.refreshCountdown = -1;
-  t.unloadCountdown = -1;
+  t.holdCountdown = kIdleCountdown;
+  t.hintCountdown = kIdleCountdown;
+  t.refreshCountdown = kIdleCountdown;
+  t.unloadCountdown = kIdleCountdown;
 }
 
 void IndexLayout(TranslatorState& t, const KeyLayout& layout, const MapperConfig& config) {
@@ -488,10 +470,10 @@ void ResetModifierStates(TranslatorState& t) {
   t.capsLockOn = 0;
 }
 
-void StartHintCountdown(TranslatorState& t) { t.hintCountdown = kHintTicks; }
-void StartRefreshCountdown(TranslatorState& t) { t.refreshCountdown = kRefreshTicks; }
-void StopRefreshCountdown(TranslatorState& t) { t.refreshCountdown = -1; }
-void StartUnloadCountdown(TranslatorState& t, int ticks) { t.unloadCountdown = ticks; }
+void StartHintCountdown(TranslatorState& t) { StartCountdown(t.hintCountdown, kHintTicks); }
+void StartRefreshCountdown(TranslatorState& t) { StartCountdown(t.refreshCountdown, kRefreshTicks); }
+void StopRefreshCountdown(TranslatorState& t) { StopCountdown(t.refreshCountdown); }
+void StartUnloadCountdown(TranslatorState& t, int ticks) { StartCountdown(t.unloadCountdown, ticks); }
 void StartActivityWait(TranslatorState& t, int ticks) {
   t.activityFrom = t.tickNumber;
   t.activityWait = ticks;
@@ -511,10 +493,10 @@ namespace {
   const int32_t late = static_cast<int32_t>(now - t.nextTickAt) + (inclusive ? 0 : -1);
   if (late < 0) return;
   uint32_t ticks = late < static_cast<int32_t>(kTickPeriod) ? 1 : static_cast<uint32_t>(late) / kTickPeriod + 1;
-  if (t.refreshCountdown >= 0 && ticks > static_cast<uint32_t>(t.refreshCountdown)) {
-    ticks = static_cast<uint32_t>(t.refreshCountdown);
-  }
-  if (t.refreshCountdown > 0) t.refreshCountdown -= static_cast<int>(ticks);
+  Countdown& refresh = t.refreshCountdown;
+  if (CountdownRunning(refresh) && ticks > static_cast<uint32_t>(refresh.ticks))
+    ticks = static_cast<uint32_t>(refresh.ticks);
+  if (refresh.ticks > 0) refresh.ticks -= static_cast<int32_t>(ticks);
   t.tickNumber += ticks;
   t.nextTickAt += ticks * kTickPeriod;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "common/countdown.h"
 #include "engine/layout_index.h"
 #include "layoutfiles/model.h"
 
@@ -42,10 +43,10 @@ struct TranslatorState {
   uint8_t winOn;
   int accentState;  // 0 none, 1..3: the output column before the ICQ offset
   uint16_t queueCount;
-  uint16_t heldId;    // the press kept back by the hold rule
-  int holdCountdown;  // -1: nothing held
-  ScanWord heldWord;  // the combination of the held press
-  uint8_t unloading;  // after the unload: the key table's presses come to nothing
+  uint16_t heldId;          // the press kept back by the hold rule
+  Countdown holdCountdown;  // idle: nothing held
+  ScanWord heldWord;        // the combination of the held press
+  uint8_t unloading;        // after the unload: the key table's presses come to nothing
   // A switch was handed out and the layout has not changed yet: presses wait in the queue, which
   // the switch drops, except the one that came with the step that handed the switch out, which
   // belongs to the layout that follows (`stashed`).
@@ -53,10 +54,10 @@ struct TranslatorState {
   uint8_t stashed;
   uint16_t stashedId;
   ScanWord stashedPressed;
-  // The countdowns of the tick, in ticks, -1 idle.
-  int hintCountdown;
-  int refreshCountdown;
-  int unloadCountdown;
+  // The countdowns of the tick.
+  Countdown hintCountdown;
+  Countdown refreshCountdown;
+  Countdown unloadCountdown;
   // Activity is reported on a press once `activityWait` ticks have passed since `activityFrom`.
   uint32_t activityFrom;
   int activityWait;
@@ -162,12 +163,14 @@ struct NextTick {
 // or a waiting press needs every tick, otherwise only the refresh's.
 inline NextTick PlanNextTick(TranslatorState& t) {
   // An idle countdown is negative, so the three are all idle exactly when their AND is.
-  if ((t.holdCountdown & t.hintCountdown & t.unloadCountdown) >= 0 || t.queueCount > 0) {
+  if ((t.holdCountdown.ticks & t.hintCountdown.ticks & t.unloadCountdown.ticks) >= 0 || t.queueCount > 0) {
     t.parked = 0;
     return {true, t.nextTickAt};
   }
   t.parked = 1;
-  if (t.refreshCountdown >= 0) return {true, t.nextTickAt + static_cast<uint32_t>(t.refreshCountdown) * kTickPeriod};
+  if (CountdownRunning(t.refreshCountdown)) {
+    return {true, t.nextTickAt + static_cast<uint32_t>(t.refreshCountdown.ticks) * kTickPeriod};
+  }
   return {false, 0};
 }
 // The countdowns the engine starts as it carries out effects or switches layouts.

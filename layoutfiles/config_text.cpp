@@ -1,6 +1,7 @@
 // The text of the configuration file: its keys, as read and as written.
 #include <cstring>
 
+#include "common/hex_digits.h"
 #include "layoutfiles/config_file.h"
 #include "layoutfiles/line_reader.h"
 #include "layoutfiles/text_cut.h"
@@ -52,9 +53,8 @@ struct Writer {
   }
 
   void PutHex(uint16_t word) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    const char text[] = {kDigits[(word >> 12) & 0xF], kDigits[(word >> 8) & 0xF], kDigits[(word >> 4) & 0xF],
-                         kDigits[word & 0xF], 0};
+    char text[5];
+    HexWordDigits(word, text);
     Put(text);
   }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base.h"
+#include "platform/virtual_keys.h"
 
 namespace plat {
 
@@ -10,14 +11,6 @@ constexpr uint32_t kModAlt = 1;
 constexpr uint32_t kModControl = 2;
 constexpr uint32_t kModShift = 4;
 constexpr uint32_t kModWin = 8;
-
-// Virtual-key codes the programs name.
-constexpr uint8_t kVkShift = 0x10;
-constexpr uint8_t kVkControl = 0x11;
-constexpr uint8_t kVkMenu = 0x12;  // Alt
-constexpr uint8_t kVkCapital = 0x14;
-constexpr uint8_t kVkLWin = 0x5B;
-constexpr uint8_t kVkRWin = 0x5C;
 
 // The first registration of a modifiers+key pair wins; a registered pair reaches `window` as
 // kWmHotKey with `id` in wParam and no longer reaches other programs.

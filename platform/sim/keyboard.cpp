@@ -16,7 +16,8 @@ uint32_t ModifiersOf(uint16_t scanWord) {
 }
 
 bool IsModifierKey(uint8_t vk) {
-  return vk == 0x10 || vk == 0x11 || vk == 0x12 || vk == 0x5B || vk == 0x5C || (vk >= 0xA0 && vk <= 0xA5);
+  return vk == plat::kVkShift || vk == plat::kVkControl || vk == plat::kVkMenu || vk == plat::kVkLWin ||
+         vk == plat::kVkRWin || (vk >= plat::kVkLShift && vk <= plat::kVkRMenu);
 }
 
 }  // namespace
@@ -25,10 +26,10 @@ WChar CharOfKey(uint8_t vk, bool shift, bool capsLock) {
   if (vk >= 'A' && vk <= 'Z') return static_cast<WChar>((shift != capsLock) ? vk : vk + 0x20);
   if (vk >= '0' && vk <= '9') return shift ? u")!@#$%^&*("[vk - '0'] : static_cast<WChar>(vk);
   switch (vk) {
-    case 0x20: return u' ';
-    case 0x0D: return u'\r';
-    case 0x09: return u'\t';
-    case 0x08: return 0x08;
+    case plat::kVkSpace: return u' ';
+    case plat::kVkReturn: return u'\r';
+    case plat::kVkTab: return u'\t';
+    case plat::kVkBack: return 0x08;
     default: return 0;
   }
 }
@@ -64,7 +65,7 @@ void SimDevice::TakeHotKey(uint32_t modifiers, uint32_t keyCode) {
 void SimDevice::SetCapsLock(bool on) { capsLock_ = on; }
 
 void SimDevice::TypeIntoFocus(uint8_t keyCode, bool shift) {
-  if (keyCode == 0x14) {
+  if (keyCode == plat::kVkCapital) {
     capsLock_ = !capsLock_;
     return;
   }
@@ -123,10 +124,12 @@ void SimDevice::InjectKeyTransition(uint8_t keyCode, bool up) {
     return;
   }
   uint32_t mods = 0;
-  if (keyDown_[0x10] || keyDown_[0xA0] || keyDown_[0xA1]) mods |= plat::kModShift;
-  if (keyDown_[0x11] || keyDown_[0xA2] || keyDown_[0xA3]) mods |= plat::kModControl;
-  if (keyDown_[0x12] || keyDown_[0xA4] || keyDown_[0xA5]) mods |= plat::kModAlt;
-  if (keyDown_[0x5B] || keyDown_[0x5C]) mods |= plat::kModWin;
+  if (keyDown_[plat::kVkShift] || keyDown_[plat::kVkLShift] || keyDown_[plat::kVkRShift]) mods |= plat::kModShift;
+  if (keyDown_[plat::kVkControl] || keyDown_[plat::kVkLControl] || keyDown_[plat::kVkRControl]) {
+    mods |= plat::kModControl;
+  }
+  if (keyDown_[plat::kVkMenu] || keyDown_[plat::kVkLMenu] || keyDown_[plat::kVkRMenu]) mods |= plat::kModAlt;
+  if (keyDown_[plat::kVkLWin] || keyDown_[plat::kVkRWin]) mods |= plat::kModWin;
   keyDown_[keyCode] = true;
   if (CatchHotKey(mods, keyCode) != nullptr) return;
   if (IsModifierKey(keyCode)) return;

@@ -1,13 +1,7 @@
 // Pieces the Win32 backend's files share. This folder is the only place that sees <windows.h>.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_header.h"
 
 #include <climits>
 

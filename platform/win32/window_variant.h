@@ -1,8 +1,8 @@
 // What windows.cpp needs that differs between a handheld and a desktop; each backend's own
-// window_variant.cpp defines it.
+// window_variant.cpp defines it, and variant.h the styles.
 #pragma once
 
-#include "platform/win32/internal.h"
+#include "platform/win32/variant.h"
 
 namespace win32 {
 
@@ -12,8 +12,16 @@ struct TraitStyle {
   DWORD style;
   DWORD exStyle;
 };
-extern const TraitStyle kTraitStyles[];
-extern const size_t kTraitStyleCount;
+inline constexpr TraitStyle kTraitStyles[] = {
+    {plat::kWindowVisible, WS_VISIBLE, 0},
+    {plat::kWindowBorder, WS_BORDER, 0},
+    {plat::kWindowTopmost, 0, WS_EX_TOPMOST},
+    {plat::kWindowNeverActivated, 0, WS_EX_NOACTIVATE},
+    {plat::kWindowNoAnimation, 0, kNoAnimationExStyle},
+    {plat::kWindowAppFrame, kAppFrameStyle, 0},
+    {plat::kWindowNotListed, 0, WS_EX_TOOLWINDOW},
+};
+inline constexpr size_t kTraitStyleCount = sizeof kTraitStyles / sizeof kTraitStyles[0];
 
 // The first message a new window receives that carries its creation record, whose parameter is
 // the window's context.

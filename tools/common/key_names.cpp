@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/virtual_keys.h"
+
 namespace tools_common {
 
 namespace {
@@ -15,16 +17,56 @@ struct NamedKey {
 // Virtual-key codes with the names Windows keyboards print on them; letters and digits are their
 // own characters.
 constexpr NamedKey kNamedKeys[] = {
-    {0x08, "Backspace"}, {0x09, "Tab"},        {0x0C, "Clear"},    {0x0D, "Enter"},    {0x10, "Shift"},
-    {0x11, "Ctrl"},      {0x12, "Alt"},        {0x13, "Pause"},    {0x14, "CapsLock"}, {0x1B, "Esc"},
-    {0x20, "Space"},     {0x21, "PageUp"},     {0x22, "PageDown"}, {0x23, "End"},      {0x24, "Home"},
-    {0x25, "Left"},      {0x26, "Up"},         {0x27, "Right"},    {0x28, "Down"},     {0x2C, "PrintScreen"},
-    {0x2D, "Insert"},    {0x2E, "Delete"},     {0x5B, "LWin"},     {0x5C, "RWin"},     {0x5D, "Apps"},
-    {0x6A, "NumMul"},    {0x6B, "NumAdd"},     {0x6D, "NumSub"},   {0x6E, "NumDot"},   {0x6F, "NumDiv"},
-    {0x90, "NumLock"},   {0x91, "ScrollLock"}, {0xA0, "LShift"},   {0xA1, "RShift"},   {0xA2, "LCtrl"},
-    {0xA3, "RCtrl"},     {0xA4, "LAlt"},       {0xA5, "RAlt"},     {0xBA, ";"},        {0xBB, "="},
-    {0xBC, ","},         {0xBD, "-"},          {0xBE, "."},        {0xBF, "/"},        {0xC0, "`"},
-    {0xDB, "["},         {0xDC, "\\"},         {0xDD, "]"},        {0xDE, "'"},
+    {plat::kVkBack, "Backspace"},
+    {plat::kVkTab, "Tab"},
+    {plat::kVkClear, "Clear"},
+    {plat::kVkReturn, "Enter"},
+    {plat::kVkShift, "Shift"},
+    {plat::kVkControl, "Ctrl"},
+    {plat::kVkMenu, "Alt"},
+    {plat::kVkPause, "Pause"},
+    {plat::kVkCapital, "CapsLock"},
+    {plat::kVkEscape, "Esc"},
+    {plat::kVkSpace, "Space"},
+    {plat::kVkPrior, "PageUp"},
+    {plat::kVkNext, "PageDown"},
+    {plat::kVkEnd, "End"},
+    {plat::kVkHome, "Home"},
+    {plat::kVkLeft, "Left"},
+    {plat::kVkUp, "Up"},
+    {plat::kVkRight, "Right"},
+    {plat::kVkDown, "Down"},
+    {plat::kVkSnapshot, "PrintScreen"},
+    {plat::kVkInsert, "Insert"},
+    {plat::kVkDelete, "Delete"},
+    {plat::kVkLWin, "LWin"},
+    {plat::kVkRWin, "RWin"},
+    {plat::kVkApps, "Apps"},
+    {plat::kVkMultiply, "NumMul"},
+    {plat::kVkAdd, "NumAdd"},
+    {plat::kVkSubtract, "NumSub"},
+    {plat::kVkDecimal, "NumDot"},
+    {plat::kVkDivide, "NumDiv"},
+    {plat::kVkNumLock, "NumLock"},
+    {plat::kVkScroll, "ScrollLock"},
+    {plat::kVkLShift, "LShift"},
+    {plat::kVkRShift, "RShift"},
+    {plat::kVkLControl, "LCtrl"},
+    {plat::kVkRControl, "RCtrl"},
+    {plat::kVkLMenu, "LAlt"},
+    {plat::kVkRMenu, "RAlt"},
+    {plat::kVkOem1, ";"},
+    {plat::kVkOemPlus, "="},
+    {plat::kVkOemComma, ","},
+    {plat::kVkOemMinus, "-"},
+    {plat::kVkOemPeriod, "."},
+    {plat::kVkOem2, "/"},
+    {plat::kVkOem3, "`"},
+    {plat::kVkOem4, "["},
+    {plat::kVkOem5, "\\"},
+    {plat::kVkOem6, "]"},
+    {plat::kVkOem7, "'"},
+
 };
 
 struct Flag {
@@ -82,11 +124,11 @@ bool ParseKeyCode(std::string_view name, uint8_t* code) {
       n = n * 10 + static_cast<unsigned>(c - '0');
     }
     if (n < 1 || n > 24 || name[1] == '0') return false;
-    *code = static_cast<uint8_t>(0x70 + n - 1);
+    *code = static_cast<uint8_t>(plat::kVkF1 + n - 1);
     return true;
   }
   if (name.size() == 4 && SameNoCase(name.substr(0, 3), "num") && name[3] >= '0' && name[3] <= '9') {
-    *code = static_cast<uint8_t>(0x60 + (name[3] - '0'));
+    *code = static_cast<uint8_t>(plat::kVkNumpad0 + (name[3] - '0'));
     return true;
   }
   unsigned value = 0;
@@ -101,8 +143,8 @@ bool ParseKeyCode(std::string_view name, uint8_t* code) {
 
 std::string KeyCodeName(uint8_t code) {
   if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
-  if (code >= 0x70 && code <= 0x87) return "F" + std::to_string(code - 0x70 + 1);
-  if (code >= 0x60 && code <= 0x69) return "Num" + std::to_string(code - 0x60);
+  if (code >= plat::kVkF1 && code <= plat::kVkF24) return "F" + std::to_string(code - plat::kVkF1 + 1);
+  if (code >= plat::kVkNumpad0 && code <= plat::kVkNumpad0 + 9) return "Num" + std::to_string(code - plat::kVkNumpad0);
   for (const NamedKey& k : kNamedKeys) {
     if (k.code == code) return k.name;
   }

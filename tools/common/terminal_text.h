@@ -9,6 +9,13 @@
 
 namespace tools_common {
 
+// A byte shown as \xNN, for names read from files, which may hold any byte.
+inline void AppendByteEscape(std::string& out, unsigned char byte) {
+  char escape[5];
+  std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+  out += escape;
+}
+
 inline void AppendControlEscape(std::string& out, unsigned code) {
   char escape[8];
   std::snprintf(escape, sizeof escape, "\\u%04X", code);

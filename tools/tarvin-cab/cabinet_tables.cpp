@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/terminal_text.h"
 #include "tools/tarvin-cab/cabinet_limits.h"
 
 namespace cecab {
@@ -84,9 +85,7 @@ std::string Shown(const Member& m) {
     if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\') {
       out += m.name[i];
     } else {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", u);
-      out += escape;
+      tools_common::AppendByteEscape(out, u);
     }
   }
   return out + (m.name.size() > kShownNameBytes ? "...\"" : "\"");

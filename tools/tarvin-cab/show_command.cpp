@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tools/common/terminal_text.h"
 #include "tools/tarvin-cab/cabinet_file.h"
 #include "tools/tarvin-cab/descriptor.h"
 #include "tools/tarvin-cab/descriptor_index.h"
@@ -36,9 +37,7 @@ std::string Quote(const std::string& text) {
     } else if (u >= 0x20 && u < 0x7F) {
       out += c;
     } else {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", u);
-      out += escape;
+      tools_common::AppendByteEscape(out, u);
     }
   }
   return out + "\"";

@@ -379,7 +379,7 @@ void Session::WaitForEngine(uint32_t limitMs) {
     const EngineState* engine = Engine();
     if (engine == nullptr) return;
     const TranslatorState& t = engine->translator;
-    if (t.queueCount == 0 && t.holdCountdown < 0 && engine->injectingWord == 0) return;
+    if (t.queueCount == 0 && !CountdownRunning(t.holdCountdown) && engine->injectingWord == 0) return;
     device_.RunFor(kEngineTimerPeriod);
   }
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxLeadingKeys = 4;
 
 constexpr ScanWord kCtrlAltWin = kFlagCtrl | kFlagAlt | kFlagWin;
-constexpr uint8_t kCapsLockKey = 0x14;
+constexpr uint8_t kCapsLockKey = plat::kVkCapital;
 constexpr WChar kBackspace = 0x08;
 
 }  // namespace
@@ -187,7 +187,8 @@ void KeyFinder::Advance(TranslatorState& state, Trial& trial, uint32_t ms) const
 // hold would have come out.
 bool KeyFinder::Settle(TranslatorState& state, Trial& trial) const {
   if (device_.engine == nullptr) return true;
-  for (uint32_t waited = 0; state.queueCount != 0 || state.holdCountdown >= 0; waited += kEngineTimerPeriod) {
+  for (uint32_t waited = 0; state.queueCount != 0 || CountdownRunning(state.holdCountdown);
+       waited += kEngineTimerPeriod) {
     if (waited > timeout_ + 4 * kEngineTimerPeriod) return false;
     Advance(state, trial, kEngineTimerPeriod);
   }

@@ -87,3 +87,25 @@ BOOL WINAPI SHCreateMenuBar(win32::ShellMenuBarInfo* info);
 HRESULT WINAPI SHGetUIMetrics(int metric, void* buffer, DWORD bufferSize, DWORD* required);
 
 }  // extern "C"
+
+// The same names the desktop's system_calls.h gives its own records and calls, for the backend's
+// shared files.
+namespace win32 {
+
+using TrayData = CeNotifyIconData;
+inline BOOL NotifyTray(DWORD message, TrayData* data) { return ::Shell_NotifyIcon(message, data); }
+
+using FindData = CeFindData;
+inline HANDLE FindFirst(const wchar_t* pattern, FindData* data) { return ::CeFindFirstFile(pattern, data); }
+inline BOOL FindNext(HANDLE find, FindData* data) { return ::CeFindNextFile(find, data); }
+
+// A program's main window has a caption and the close box; the handheld knows no sizing frame or
+// minimise and maximise boxes.
+constexpr DWORD kAppFrameStyle = WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kNoAnimationExStyle = kExStyleNoAnimation;
+
+// A handheld without aygshell shows no menu bar; the program's commands stay in reach through its
+// keys and tray.
+inline plat::MenuBar MenuWithoutShell(plat::Window, int) { return plat::MenuBar::None; }
+
+}  // namespace win32

@@ -1,23 +1,9 @@
-// Windows on the handheld: its styles for our traits, and what stands in for the desktop's calls
-// for a class's atom, the next window of a name and a message's time.
+// Windows on the handheld: what stands in for the desktop's calls for a class's atom, the next
+// window of a name and a message's time.
 #include "platform/win32/window_variant.h"
-#include "platform/win32/handheld/system_calls.h"
 #include "platform/wtext.h"
 
 namespace win32 {
-
-// A program's main window has a caption and the close box; the handheld knows no sizing frame or
-// minimise and maximise boxes.
-const TraitStyle kTraitStyles[] = {
-    {plat::kWindowVisible, WS_VISIBLE, 0},
-    {plat::kWindowBorder, WS_BORDER, 0},
-    {plat::kWindowTopmost, 0, WS_EX_TOPMOST},
-    {plat::kWindowNeverActivated, 0, WS_EX_NOACTIVATE},
-    {plat::kWindowNoAnimation, 0, kExStyleNoAnimation},
-    {plat::kWindowAppFrame, WS_CAPTION | WS_SYSMENU, 0},
-    {plat::kWindowNotListed, 0, WS_EX_TOOLWINDOW},
-};
-const size_t kTraitStyleCount = sizeof kTraitStyles / sizeof kTraitStyles[0];
 
 // The handheld sends no non-client messages: WM_CREATE is the first that carries the record.
 const UINT kBindingMessage = WM_CREATE;

@@ -133,7 +133,7 @@ TEST(PopupHint, PaintsTheTextForOneSecondWithoutTakingTheFocus) {
   EXPECT_TRUE(h.device().Win(popup)->visible);
   h.Run(200);
   EXPECT_FALSE(h.device().Win(popup)->visible);
-  EXPECT_EQ(h.engine().translator.hintCountdown, -1);
+  EXPECT_EQ(h.engine().translator.hintCountdown.ticks, -1);
 }
 
 TEST(PopupHint, ANewHintWhileShownRestartsTheSecond) {

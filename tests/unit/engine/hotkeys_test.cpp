@@ -55,7 +55,7 @@ TEST(HotKeys, EveryRoleIsRegisteredUnderItsIdAndReleasedAgain) {
   std::vector<Reg> sorted = expected;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(Registered(h), sorted);
-  EXPECT_EQ(h.engine().translator.refreshCountdown, 200);
+  EXPECT_EQ(h.engine().translator.refreshCountdown.ticks, 200);
 
   h.device().InstallProgram(u"\\Poster.exe", [] {
     plat::PostToWindow(plat::FindWindowByName(kEngineClass, kEngineTitle), MsgReleaseKeys, 0, 0);
@@ -64,7 +64,7 @@ TEST(HotKeys, EveryRoleIsRegisteredUnderItsIdAndReleasedAgain) {
   h.device().Start(u"\\Poster.exe");
   h.Run(10);
   EXPECT_TRUE(Registered(h).empty());
-  EXPECT_EQ(h.engine().translator.refreshCountdown, -1);
+  EXPECT_EQ(h.engine().translator.refreshCountdown.ticks, -1);
   int broadcasts = 0;
   for (const auto& e : h.device().Log()) broadcasts += e.kind == sim::LogKind::Broadcast && e.b == 228;
   EXPECT_EQ(broadcasts, 1);

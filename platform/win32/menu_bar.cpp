@@ -1,15 +1,14 @@
-// A program window's menu on the handheld: the shell's menu bar, from aygshell looked up by name.
-// A handheld without aygshell shows no menu bar; the program's commands stay in reach through its
-// keys and tray.
-#include "platform/win32/handheld/system_calls.h"
+// A program window's menu: the handheld shell's menu bar, from aygshell looked up by name; where
+// there is no aygshell, what the system offers instead (variant.h).
+#include "platform/win32/variant.h"
 
 namespace plat {
 
 MenuBar ShowMenuBar(Window window, int menuId) {
   if (window == nullptr) return MenuBar::None;
   HMODULE shell = win32::LoadSystemLibrary(L"aygshell.dll");
-  if (shell == nullptr) return MenuBar::None;
-  auto create = reinterpret_cast<decltype(&::SHCreateMenuBar)>(win32::LookUpProc(shell, "SHCreateMenuBar"));
+  if (shell == nullptr) return win32::MenuWithoutShell(window, menuId);
+  auto create = reinterpret_cast<win32::SHCreateMenuBarProc>(win32::LookUpProc(shell, "SHCreateMenuBar"));
   bool made = false;
   if (create != nullptr) {
     win32::ShellMenuBarInfo bar{};
