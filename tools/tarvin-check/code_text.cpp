@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/hex_digits.h"
 #include "layoutfiles/key_roles.h"
 #include "platform/sim/codepage.h"
 #include "tools/common/key_names.h"
@@ -49,8 +50,8 @@ std::string ExecText(const KeyLayout& layout, uint16_t id, bool shortForm) {
 }  // namespace
 
 std::string Hex4(uint16_t word) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(word));
+  char text[5];
+  HexWordDigits(word, text);
   return text;
 }
 
