@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/engine_query.h"
 #include "engine/hint.h"
 #include "engine/hotkeys.h"
 #include "engine/main_window.h"
@@ -17,6 +18,7 @@ namespace {
 struct EngineRecords {
   EngineState& engine;
   ~EngineRecords() {
+    WithdrawEngineView(engine);
     std::free(engine.layout);
     std::free(engine.config);
     engine.layout = nullptr;
@@ -62,6 +64,7 @@ int EngineMain() {
   // The key path's index follows the configuration from the start, as after a reload.
   IndexLayout(engine.translator, *engine.layout, *engine.config);
   CreateEngineWindow(engine);
+  OfferEngineView(engine);
 
   engine.currentSlot = kLayoutSlots - 1;  // the search starts at the first slot
   if (!NextLayout(engine)) {

@@ -40,6 +40,7 @@ struct Writer {
   size_t capacity;
   size_t length;
   bool fits;
+  const AnsiEncoder& encoder;
 
   void Put(const char* text) {
     const size_t n = std::strlen(text);
@@ -77,7 +78,7 @@ struct Writer {
     char ansi[kMaxLineBytes + 1];
     const size_t room = kMaxLineBytes - std::strlen(key) - 1;
     size_t units = wtext::Length(clean);
-    while (!plat::WideToAnsi(clean, ansi, room + 1)) {
+    while (!encoder.encode(encoder.context, clean, ansi, room + 1)) {
       if (units == 0) {
         ansi[0] = 0;
         break;
@@ -94,12 +95,16 @@ struct Writer {
 
 }  // namespace
 
-bool ParseConfigText(const char* text, MapperConfig& config) {
+bool DeviceWideToAnsi(void*, const WChar* text, char* out, size_t capacity) {
+  return plat::WideToAnsi(text, out, capacity);
+}
+
+bool ParseConfigText(const char* text, MapperConfig& config, const AnsiDecoder& decoder) {
   const char* position = text;
   int lineNumber = 1;
   WChar keyword[kKeywordLength];
   WChar value[kValueLength];
-  while (ReadLayoutLine(position, lineNumber, keyword, value)) {
+  while (ReadLayoutLine(position, lineNumber, keyword, value, decoder)) {
     const WChar* rest = value;
     bool known = false;
     for (int slot = 0; slot < kLayoutSlots; ++slot) {
@@ -131,7 +136,7 @@ int ConfigTextLoss(const WChar* text, ConfigTextField field) {
   // Written and read back exactly as the file's line is, so that the answer cannot drift from the
   // writer and the reader.
   char line[kMaxLineBytes + 16];
-  Writer w{line, sizeof line, 0, true};
+  Writer w{line, sizeof line, 0, true, kDeviceAnsiOut};
   line[0] = 0;
   w.PutTextLine(field == ConfigTextField::DefaultHint ? "DefaultHint" : "Layout1", text);
   WChar back[kConfigTextLength] = {};
@@ -147,8 +152,9 @@ int ConfigTextLoss(const WChar* text, ConfigTextField field) {
   return static_cast<int>(i);
 }
 
-bool FormatConfigText(const MapperConfig& config, char* out, size_t capacity, size_t& length) {
-  Writer w{out, capacity, 0, capacity > 0};
+bool FormatConfigText(const MapperConfig& config, char* out, size_t capacity, size_t& length,
+                      const AnsiEncoder& encoder) {
+  Writer w{out, capacity, 0, capacity > 0, encoder};
   if (w.fits) out[0] = 0;
   w.Put("; Tarvin Typist configuration file\r\n");
   w.Put("; Copyright (C) Tarvin Typist developers\r\n");

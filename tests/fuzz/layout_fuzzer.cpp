@@ -1,14 +1,13 @@
 // Any bytes as a layout file: the reader must not crash or overrun, must hand back a message (and
-// show none itself) exactly when it refuses the text, and what it accepts must keep every rule of
-// an accepted layout.
+// show none itself: with no device here, any platform call stops the run) exactly when it refuses
+// the text, and what it accepts must keep every rule of an accepted layout.
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "layoutfiles/layout_reader.h"
 #include "layoutfiles/line_reader.h"
-#include "tests/fuzz/fuzz_device.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/unit/layoutfiles/layout_invariants.h"
 
 namespace {
@@ -20,39 +19,46 @@ bool Terminated(const WChar* text, size_t capacity) {
   return false;
 }
 
-// The line numbers a message may name: 1 to one past the last LF of the text.
-int LastLine(const char* text) {
+// The line numbers a message may name: 1 to one past the last LF of the text, which ends at its
+// first zero byte.
+int LastLine(const uint8_t* data, size_t size) {
   int line = 1;
-  for (; *text != 0; ++text) {
-    if (*text == '\n') ++line;
+  for (size_t i = 0; i < size && data[i] != 0; ++i) {
+    if (data[i] == '\n') ++line;
   }
   return line;
+}
+
+// The fuzzer's bytes as the layout file, read as a file is: at most `capacity` of them.
+struct Bytes {
+  const uint8_t* data;
+  size_t size;
+};
+
+bool ReadBytes(void* context, const WChar*, uint8_t* buffer, size_t capacity, size_t* bytesRead) {
+  const Bytes& file = *static_cast<const Bytes*>(context);
+  *bytesRead = file.size < capacity ? file.size : capacity;
+  if (*bytesRead != 0) std::memcpy(buffer, file.data, *bytesRead);
+  return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzDevice& fuzz = TheFuzzDevice();
   static auto layout = std::make_unique<KeyLayout>();
-  static std::vector<char> text(kTextBufferBytes);
+  Bytes file{data, size};
+  const LayoutFileSource source{&ReadBytes, &file};
 
-  // The text as the file reader hands it on: at most the buffer's worth, then zeros. A longer file
-  // it refuses whole; here the text reader still gets the first part of such an input.
-  const size_t used = size < kMaxTextBytes ? size : kMaxTextBytes;
-  std::memcpy(text.data(), data, used);
-  std::memset(text.data() + used, 0, kTextBufferBytes - used);
-
-  fuzz.device->ClearLog();
   std::memset(layout.get(), 0xA5, sizeof(KeyLayout));  // the reader must clear what it fills
   static LayoutError error;
   std::memset(&error, 0xA5, sizeof error);
-  const bool ok = ReadLayoutText(u"Fuzz.TVL", text.data(), *layout, error);
+  const bool ok = ReadLayoutFileFrom(u"Fuzz.TVL", source, FuzzDecoder(), *layout, error);
 
-  for (const sim::LogEntry& e : fuzz.device->Log()) {
-    if (e.kind == sim::LogKind::MessageBox) FuzzFailure("the reader showed a message itself");
-  }
+  // A file past the limit is refused whole: cut, it could read as valid without its end.
+  const bool tooLong = size > kMaxTextBytes;
+  if (tooLong && (ok || error.box != PlainErrorBox)) FuzzFailure("a file past the limit not refused whole");
   if (ok && error.box != NoLayoutError) FuzzFailure("a message for an accepted layout");
-  if (!ok && error.box != ReaderErrorBox) FuzzFailure("no line message for a refused layout");
+  if (!ok && !tooLong && error.box != ReaderErrorBox) FuzzFailure("no line message for a refused layout");
   if (!Terminated(error.fileName, kLayoutErrorNameLength) || !Terminated(error.text, kLayoutErrorTextLength)) {
     FuzzFailure("a message field beyond its bounds");
   }
@@ -61,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!FormatLayoutError(error, shown, kLayoutErrorTextLength) || error.text[0] == 0) {
       FuzzFailure("a message cut or empty");
     }
-    if (error.lineNumber < 1 || error.lineNumber > LastLine(text.data())) FuzzFailure("a line beyond the text");
+    if (!tooLong && (error.lineNumber < 1 || error.lineNumber > LastLine(data, size))) {
+      FuzzFailure("a line beyond the text");
+    }
   }
   if (!Terminated(layout->name, kLayoutNameLength) || !Terminated(layout->hint, kHintLength) ||
       !Terminated(layout->fileName, kFileNameLength) || layout->keyCount > kMaxKeys || layout->execCount > kMaxExecs) {

@@ -5,8 +5,7 @@
 #include <iostream>
 
 #include "engine/engine_main.h"
-#include "engine/engine_state.h"
-#include "engine/key_path.h"
+#include "engine/engine_query.h"
 #include "platform/platform.h"
 #include "platform/wtext.h"
 #include "scanviewer/scan_main.h"
@@ -366,20 +365,12 @@ void Session::ListHotKeys() {
 
 // Read between the engine's steps: the device runs one program at a time, and the driver only
 // while every program waits, so the record is whole whenever the script looks at it.
-EngineState* Session::Engine() {
-  plat::Window window = EngineWindow();
-  sim::SimDevice::WindowRec* rec = window != nullptr ? device_.Win(window) : nullptr;
-  if (rec == nullptr || rec->context == nullptr) return nullptr;
-  EngineState* engine = static_cast<EngineState*>(rec->context);
-  return engine->layout != nullptr && engine->config != nullptr ? engine : nullptr;
-}
+bool Session::Engine(EngineView& view) const { return ViewRunningEngine(view); }
 
 void Session::WaitForEngine(uint32_t limitMs) {
   for (uint32_t waited = 0; waited < limitMs && !device_.Rebooted(); waited += kEngineTimerPeriod) {
-    const EngineState* engine = Engine();
-    if (engine == nullptr) return;
-    const TranslatorState& t = engine->translator;
-    if (t.queueCount == 0 && !CountdownRunning(t.holdCountdown) && engine->injectingWord == 0) return;
+    EngineView engine;
+    if (!Engine(engine) || !EngineBusy(engine)) return;
     device_.RunFor(kEngineTimerPeriod);
   }
 }
@@ -396,27 +387,26 @@ void Session::PressKeys(const KeyPlan& plan, uint32_t repeatGapMs) {
       continue;
     }
     device_.RunFor(kTypingGapMs);
-    const EngineState* engine = Engine();
-    const uint32_t timeout = engine != nullptr ? MultiPressTimeout(*engine->layout, *engine->config) : 0;
+    EngineView engine;
+    const uint32_t timeout = Engine(engine) ? MultiPressTimeout(*engine.layout, *engine.config) : 0;
     WaitForEngine(timeout + 4 * kEngineTimerPeriod);
   }
 }
 
 bool Session::Type(const Command& command) {
-  EngineState* engine = Engine();
-  if (engine != nullptr) WaitForEngine(MultiPressTimeout(*engine->layout, *engine->config) + 4 * kEngineTimerPeriod);
+  EngineView engine;
+  if (Engine(engine)) WaitForEngine(MultiPressTimeout(*engine.layout, *engine.config) + 4 * kEngineTimerPeriod);
   if (device_.Rebooted()) return true;
-  engine = Engine();
+  const bool running = Engine(engine);
   TypingDevice typing;
-  typing.engine = engine;
+  if (running) typing.engine = engine;
   typing.engineWindow = EngineWindow();
   typing.hotKeys = device_.HotKeys();
   typing.capsLock = device_.CapsLock();
   typing.tick = device_.TickCount();
-  if (engine != nullptr) {
+  if (running) {
     // The engine's own test of the focused window, which picks the columns it types from.
-    const Translator translator = EngineTranslator(*engine);
-    typing.icq = translator.inputs->foregroundIsIcq(translator.context);
+    typing.icq = engine.inputs->foregroundIsIcq(engine.inputContext);
   }
   KeyFinder finder(std::move(typing));
   // The whole text is planned first, so that a character the layout cannot type stops the line
@@ -430,9 +420,8 @@ bool Session::Type(const Command& command) {
     for (char16_t unit : character) {
       KeyPlan plan;
       if (!finder.Next(unit, plan)) {
-        const std::string who = engine != nullptr
-                                    ? "the layout " + Quote(std::u16string(engine->layout->name)) + " types"
-                                    : "with no engine running, the keyboard types";
+        const std::string who = running ? "the layout " + Quote(std::u16string(engine.layout->name)) + " types"
+                                        : "with no engine running, the keyboard types";
         return Stop(command,
                     "type: " + who + " no " + Quote(character) + " (" + CodePointName(CodePoints(character)[0]) + ")");
       }

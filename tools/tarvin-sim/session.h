@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "engine/engine_query.h"
 #include "platform/sim/device.h"
 #include "tools/tarvin-sim/script.h"
 #include "tools/tarvin-sim/typing.h"
@@ -51,8 +51,8 @@ class Session {
   // The device runs on while the engine still holds presses back, `limitMs` at most.
   void WaitForEngine(uint32_t limitMs);
   bool Stop(const Command& command, const std::string& message);
-  // The engine's own record, or nullptr when no engine runs.
-  EngineState* Engine();
+  // What the running engine shows tools; false when no engine runs.
+  bool Engine(EngineView& view) const;
   void Foreground(const std::u16string& className, const std::u16string& title);
   void TapTray(const Command& command);
   void ListHotKeys();

@@ -112,13 +112,13 @@ bool Better(const KeyPlan& a, const KeyPlan& b) {
 }  // namespace
 
 KeyFinder::KeyFinder(TypingDevice device) : device_(std::move(device)), state_{} {
-  if (device_.engine != nullptr) {
-    const EngineState& engine = *device_.engine;
+  if (device_.engine) {
+    const EngineView& engine = *device_.engine;
     timeout_ = MultiPressTimeout(*engine.layout, *engine.config);
     for (int i = 0; i < engine.layout->keyCount && i < kMaxKeys; ++i) {
       maxLevels_ = std::max<int>(maxLevels_, std::min<int>(engine.layout->keys[i].pressLevels, kMaxPressLevels));
     }
-    state_ = engine.translator;
+    state_ = *engine.core;
     for (const sim::HotKeyInfo& h : device_.hotKeys) {
       const ScanWord word = ScanWordOfHotKey(h.modifiers, static_cast<uint8_t>(h.keyCode));
       if (h.owner == device_.engineWindow && Catcher(word) == &h) engineWords_.push_back(word);
@@ -150,7 +150,7 @@ const sim::HotKeyInfo* KeyFinder::Catcher(ScanWord word) const {
 }
 
 Translator KeyFinder::TranslatorFor(TranslatorState& state, Trial& trial) const {
-  const EngineState& engine = *device_.engine;
+  const EngineView& engine = *device_.engine;
   return Translator{
       .state = &state, .layout = engine.layout, .config = engine.config, .inputs = &kTrialInputs, .context = &trial};
 }
@@ -161,7 +161,7 @@ void KeyFinder::Press(TranslatorState& state, ScanWord word, Trial& trial) const
     trial.KeyReachesWindow(word);
     return;
   }
-  if (device_.engine == nullptr || h->owner != device_.engineWindow) {
+  if (!device_.engine || h->owner != device_.engineWindow) {
     trial.other = true;  // another program's hot key
     return;
   }
@@ -172,23 +172,27 @@ void KeyFinder::Press(TranslatorState& state, ScanWord word, Trial& trial) const
                       .changed = false});
 }
 
-// Time passes with the engine's timer ticking: the duties of each tick, the queue's among them.
+// Time passes: the core gets a tick whenever it asks for one, as the engine's timer gives it, and
+// the duties of each, the queue's among them, come out.
 void KeyFinder::Advance(TranslatorState& state, Trial& trial, uint32_t ms) const {
-  if (device_.engine == nullptr) return;
-  const Translator tr = TranslatorFor(state, trial);
-  for (; ms >= kEngineTimerPeriod; ms -= kEngineTimerPeriod) {
-    trial.now += kEngineTimerPeriod;
-    TrialStep(tr, trial, CoreInput{.kind = InputKind::Tick, .id = 0, .pressed = 0, .changed = false});
+  const uint32_t until = trial.now + ms;
+  if (device_.engine) {
+    const Translator tr = TranslatorFor(state, trial);
+    for (NextTick next = PlanNextTick(state); next.due && static_cast<int32_t>(next.at - until) <= 0;
+         next = PlanNextTick(state)) {
+      // A tick already late comes at once.
+      if (static_cast<int32_t>(next.at - trial.now) > 0) trial.now = next.at;
+      TrialStep(tr, trial, CoreInput{.kind = InputKind::Tick, .id = 0, .pressed = 0, .changed = false});
+    }
   }
-  trial.now += ms;
+  trial.now = until;
 }
 
-// Until the engine holds no press back; false when it still does after any multi-press key or
-// hold would have come out.
+// Until the core holds no press back; false when it still does after any multi-press key or hold
+// would have come out.
 bool KeyFinder::Settle(TranslatorState& state, Trial& trial) const {
-  if (device_.engine == nullptr) return true;
-  for (uint32_t waited = 0; state.queueCount != 0 || CountdownRunning(state.holdCountdown);
-       waited += kEngineTimerPeriod) {
+  if (!device_.engine) return true;
+  for (uint32_t waited = 0; CoreHoldsPresses(state); waited += kEngineTimerPeriod) {
     if (waited > timeout_ + 4 * kEngineTimerPeriod) return false;
     Advance(state, trial, kEngineTimerPeriod);
   }
@@ -225,7 +229,7 @@ KeyFinder::Table KeyFinder::BuildTable(const TranslatorState& start) const {
     trial.KeyReachesWindow(word);
     consider(trial, KeyPlan{{word}, 1});
   }
-  if (device_.engine == nullptr) return table;
+  if (!device_.engine) return table;
 
   std::vector<Node> level{Node{start, {}}};
   std::set<Signature> seen{SignatureOf(start)};

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "engine/engine_query.h"
 #include "platform/sim/device.h"
 
 namespace tarvin_sim {
@@ -23,7 +24,7 @@ struct KeyPlan {
 
 // What the device is like as the text starts.
 struct TypingDevice {
-  const EngineState* engine = nullptr;  // nullptr when no engine runs: only the keyboard types
+  std::optional<EngineView> engine;  // none when no engine runs: only the keyboard types
   plat::Window engineWindow = nullptr;
   std::vector<sim::HotKeyInfo> hotKeys;
   bool capsLock = false;  // the device's Caps Lock
@@ -31,10 +32,10 @@ struct TypingDevice {
   uint32_t tick = 0;
 };
 
-// Each candidate is tried on a copy of the engine's translation state through the engine's own key
-// path, so the choice follows the active layout as the engine reads it (press levels, accent
-// states, the modifiers it tracks, Caps Lock); a key that no hot key catches types what the
-// simulated keyboard makes of it. The engine itself is only read.
+// Each candidate is tried on a copy of the engine's key core, driven through the core's own step
+// with the ticks the core asks for, so the choice follows the active layout as the engine reads it
+// (press levels, accent states, the modifiers it tracks, Caps Lock); a key that no hot key catches
+// types what the simulated keyboard makes of it. The engine itself is only read.
 class KeyFinder {
  public:
   explicit KeyFinder(TypingDevice device);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -350,6 +351,101 @@ TEST_F(DoubleByteConfigTest, ShortensATextThatWouldNotFitOneLineByWholeCharacter
   EXPECT_TRUE(ReadConfig(read));
   EXPECT_EQ(std::u16string(read.layoutFiles[0]), std::u16string(121, u'\u65E5'));
   EXPECT_EQ(std::u16string(read.layoutFiles[1]), u"<Unassigned>") << "the next line is read as before";
+}
+
+// The file kept elsewhere than the program folder, in a code page of the keeper's own: no device
+// is made here, so any platform call on the way would stop the test.
+struct MemoryConfig {
+  plat::FileReadResult state = plat::FileReadResult::Read;
+  std::string bytes;
+  bool writable = true;
+  int writes = 0;
+  sim::CodePageConverter codePage{1251};
+
+  static MemoryConfig& Of(void* context) { return *static_cast<MemoryConfig*>(context); }
+  static plat::FileReadResult Read(void* context, uint8_t* buffer, size_t capacity, size_t* bytesRead) {
+    MemoryConfig& m = Of(context);
+    if (m.state != plat::FileReadResult::Read) return m.state;
+    *bytesRead = std::min(capacity, m.bytes.size());
+    std::memcpy(buffer, m.bytes.data(), *bytesRead);
+    return m.state;
+  }
+  static bool Replace(void* context, const char* text, size_t length) {
+    MemoryConfig& m = Of(context);
+    if (!m.writable) return false;
+    ++m.writes;
+    m.state = plat::FileReadResult::Read;
+    m.bytes.assign(text, length);
+    return true;
+  }
+  static void Defaults(MapperConfig& config) { SetConfigDefaults(config, 16); }
+  static bool Decode(void* context, const char* bytes, WChar* out, size_t capacity) {
+    return Of(context).codePage.AnsiToWide(bytes, out, capacity);
+  }
+  static bool Encode(void* context, const WChar* text, char* out, size_t capacity) {
+    return Of(context).codePage.WideToAnsi(text, out, capacity);
+  }
+  ConfigPlace Place() { return {&Read, &Replace, &Defaults, this, {&Decode, this}, {&Encode, this}}; }
+};
+
+TEST(ConfigPlaceTest, ReadsAndReplacesTheFileWhereverItIsKept) {
+  const std::string russian = "Layout1 \xD0\xF3\xF1\xF1\xEA\xE0\xFF.TVL\r\nHintMode 0001\r\n";
+  struct Case {
+    const char* what;
+    plat::FileReadResult state;
+    std::string bytes;
+    bool writable;
+    ConfigRead read;
+    bool rewritten;
+    std::u16string slot1;  // what the record's first slot holds after the read
+  } cases[] = {
+      {"a file that reads, in the keeper's code page", plat::FileReadResult::Read, russian, true, ConfigRead::Read,
+       false, u"\u0420\u0443\u0441\u0441\u043A\u0430\u044F.TVL"},
+      {"a bad number", plat::FileReadResult::Read, "HintMode zz\r\n", true, ConfigRead::Replaced, true,
+       u"<Default layout>"},
+      {"no file", plat::FileReadResult::Missing, "", true, ConfigRead::Replaced, true, u"<Default layout>"},
+      {"no file and no room for one", plat::FileReadResult::Missing, "", false, ConfigRead::NotReplaced, false,
+       u"<Default layout>"},
+      {"a file that cannot be read", plat::FileReadResult::Unreadable, "", true, ConfigRead::Unreadable, false,
+       u"Mine.TVL"},
+  };
+  for (const Case& c : cases) {
+    MemoryConfig file;
+    file.state = c.state;
+    file.bytes = c.bytes;
+    file.writable = c.writable;
+    MapperConfig config;
+    SetConfigDefaults(config, 9);
+    const std::u16string mine = u"Mine.TVL";
+    std::copy(mine.begin(), mine.end() + 1, config.layoutFiles[0]);
+    const ConfigPlace place = file.Place();
+
+    EXPECT_EQ(ReadConfigFileFrom(config, place), c.read) << c.what;
+    EXPECT_EQ(std::u16string(config.layoutFiles[0]), c.slot1) << c.what;
+    EXPECT_EQ(file.writes, c.rewritten ? 1 : 0) << c.what;
+    if (c.read == ConfigRead::Read) {
+      EXPECT_EQ(file.bytes, c.bytes) << c.what << ": left as it was";
+    }
+    if (c.rewritten) {
+      EXPECT_EQ(config.hintFontSize, 16) << c.what << ": the keeper's defaults";
+      EXPECT_EQ(Line(file.bytes, "HintFontSize"), "HintFontSize 0010") << c.what;
+    }
+  }
+}
+
+TEST(ConfigPlaceTest, WritesTextInTheKeepersCodePage) {
+  MemoryConfig file;
+  MapperConfig config;
+  SetConfigDefaults(config, 15);
+  const std::u16string name = u"\u0420\u0443\u0441\u0441\u043A\u0430\u044F.TVL";
+  std::copy(name.begin(), name.end() + 1, config.layoutFiles[1]);
+  ASSERT_TRUE(WriteConfigTo(config, file.Place()));
+  EXPECT_EQ(Line(file.bytes, "Layout2"), "Layout2 \xD0\xF3\xF1\xF1\xEA\xE0\xFF.TVL");
+
+  MapperConfig back;
+  SetConfigDefaults(back, 15);
+  EXPECT_EQ(ReadConfigFileFrom(back, file.Place()), ConfigRead::Read);
+  EXPECT_TRUE(Same(back, config));
 }
 
 }  // namespace
