@@ -160,7 +160,8 @@ intptr_t Save(SettingsProgram& p, plat::Window dialog, int commandId) {
 
 void RunReader(SettingsProgram& p, plat::Window dialog, int slot) {
   p.dialog.captured = 0;
-  TakeReaderResult(RunKeyReader(dialog, &p.dialog.captured), p.dialog.captured, p.config.switchKeys[slot]);
+  const intptr_t result = RunKeyReader(dialog, &p.dialog.captured);
+  TakeReaderResult(result, p.dialog.captured, p.config.switchKeys[slot]);
   CaptionSwitchKeys(p.config, p.dialog.form);
   ShowSwitchKeys(p.dialog.form, dialog);
   // Opening the reader took other programs' hot keys, whatever the user chose.

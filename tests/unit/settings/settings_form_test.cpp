@@ -124,45 +124,30 @@ TEST(SettingsForm, ASaveWithNothingTouchedWritesBackWhatTheListsShowed) {
   }
 }
 
-struct ListCase {
-  int slot;
-  std::vector<std::pair<std::u16string, uint16_t>> entries;  // in the order of adding
-};
+using Entries = std::vector<std::pair<std::u16string, uint16_t>>;  // in the order of adding
 
 TEST(SettingsForm, OnlyTheLaterSlotsOfferUnassignedAndUnload) {
   const auto three = ThreeLayouts();
   const auto empty = EmptyCatalogue();
-  const std::vector<std::pair<std::u16string, uint16_t>> threeLayouts = {
-      {u"<Default layout>", 0}, {u"Simple", 1}, {u"Russian", 2}, {u"Simple", 3}};
+  const Entries firstOfThree = {{u"<Default layout>", 0}, {u"Simple", 1}, {u"Russian", 2}, {u"Simple", 3}};
+  Entries laterOfThree = firstOfThree;
+  laterOfThree.insert(laterOfThree.end(), {{u"<Unassigned>", 4}, {u"<Unload Typist>", 5}});
   const struct {
     const LayoutCatalogue* catalogue;
-    ListCase list;
+    int slot;
+    Entries entries;
   } cases[] = {
-      {three.get(), {0, threeLayouts}},
-      {three.get(),
-       {1,
-        {{u"<Default layout>", 0},
-         {u"Simple", 1},
-         {u"Russian", 2},
-         {u"Simple", 3},
-         {u"<Unassigned>", 4},
-         {u"<Unload Typist>", 5}}}},
-      {three.get(),
-       {3,
-        {{u"<Default layout>", 0},
-         {u"Simple", 1},
-         {u"Russian", 2},
-         {u"Simple", 3},
-         {u"<Unassigned>", 4},
-         {u"<Unload Typist>", 5}}}},
-      {empty.get(), {0, {{u"<Default layout>", 0}}}},
-      {empty.get(), {2, {{u"<Default layout>", 0}, {u"<Unassigned>", 1}, {u"<Unload Typist>", 2}}}},
+      {three.get(), 0, firstOfThree},
+      {three.get(), 1, laterOfThree},
+      {three.get(), 3, laterOfThree},
+      {empty.get(), 0, {{u"<Default layout>", 0}}},
+      {empty.get(), 2, {{u"<Default layout>", 0}, {u"<Unassigned>", 1}, {u"<Unload Typist>", 2}}},
   };
   for (const auto& c : cases) {
     const LayoutCatalogue& catalogue = *c.catalogue;
-    const int slot = c.list.slot;
+    const int slot = c.slot;
     const std::string what = std::to_string(catalogue.count) + " layouts, slot " + std::to_string(slot + 1);
-    std::vector<std::pair<std::u16string, uint16_t>> entries;
+    Entries entries;
     for (int i = 0; i < LayoutListLength(catalogue, slot); ++i) {
       const FixedChoice entry = LayoutListEntry(catalogue, slot, i);
       ASSERT_NE(entry.text, nullptr) << what << ", entry " << i;
@@ -170,7 +155,7 @@ TEST(SettingsForm, OnlyTheLaterSlotsOfferUnassignedAndUnload) {
       // Every entry stands for a value of its slot.
       EXPECT_NE(SlotValueOfChoice(catalogue, entry.data, slot == 0), nullptr) << what << ", entry " << i;
     }
-    EXPECT_EQ(entries, c.list.entries) << what;
+    EXPECT_EQ(entries, c.entries) << what;
     EXPECT_EQ(LayoutListEntry(catalogue, slot, LayoutListLength(catalogue, slot)).text, nullptr) << what;
   }
 }
