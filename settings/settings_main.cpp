@@ -86,7 +86,7 @@ int SettingsMain() {
   const uint32_t splashStart = plat::TickCount();
   // Keys reach the dialogs unchanged, and the reader can take every one.
   PostToEngine(MsgReleaseKeys);
-  p.dialog.engineWatch = 0;
+  StartCountdown(p.dialog.engineWatch, 0);
   p.takeoverOpen = plat::OpenHotKeyTakeover();
   while (plat::TickCount() - splashStart < kSplashMs) PumpSplash(p.splash, kSplashSliceMs);
   CloseSplash(p.splash);

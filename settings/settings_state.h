@@ -5,18 +5,21 @@
 
 #include <cstdint>
 
+#include "common/countdown.h"
 #include "common/splash.h"
 #include "layoutfiles/catalogue.h"
 #include "layoutfiles/model.h"
 #include "platform/base.h"
 #include "settings/device_kind.h"
+#include "settings/settings_form.h"
 
 struct SettingsDialogState {
-  plat::Window window;  // the dialog while it is open
-  bool menuBar;         // the shell gave it a menu bar: it neither sizes nor centres itself
-  ScanWord captured;    // the switch key reader's result
-  int engineWatch;      // ticks left until the next look for the engine; -1 while one runs
-  bool arranging;       // the arrangement's own moves come back as size changes
+  plat::Window window;    // the dialog while it is open
+  bool menuBar;           // the shell gave it a menu bar: it neither sizes nor centres itself
+  ScanWord captured;      // the switch key reader's result
+  Countdown engineWatch;  // ticks left until the next look for the engine; idle while one runs
+  bool arranging;         // the arrangement's own moves come back as size changes
+  SettingsForm form;      // the values as last shown or read
 };
 
 struct SettingsProgram {

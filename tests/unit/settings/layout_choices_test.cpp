@@ -3,34 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "platform/wtext.h"
+#include "tests/unit/settings/catalogue_fixture.h"
 
 namespace {
 
-// The catalogue is too large for a stack, as in the programs.
-std::unique_ptr<LayoutCatalogue> EmptyCatalogue() {
-  auto c = std::make_unique<LayoutCatalogue>();
-  std::memset(c.get(), 0, sizeof *c);
-  return c;
-}
-
-// Two files with one layout name: each keeps its own file name through its item data.
-std::unique_ptr<LayoutCatalogue> ThreeLayouts() {
-  std::unique_ptr<LayoutCatalogue> owned = EmptyCatalogue();
-  LayoutCatalogue& c = *owned;
-  const char16_t* files[] = {u"Simple Sample.TVL", u"Russian.TVL", u"Twin.tvl"};
-  const char16_t* names[] = {u"Simple", u"Russian", u"Simple"};
-  for (int k = 0; k < 3; ++k) {
-    wtext::Copy(c.entries[k].fileName, kCatalogueNameLength, files[k]);
-    wtext::Copy(c.entries[k].layoutName, kCatalogueNameLength, names[k]);
-  }
-  c.count = 3;
-  return owned;
-}
+using testing_support::EmptyCatalogue;
+using testing_support::ThreeLayouts;
 
 struct SlotCase {
   const char16_t* value;  // as the configuration file holds it
