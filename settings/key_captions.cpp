@@ -1,17 +1,17 @@
 #include "settings/key_captions.h"
 
+#include "common/hex_digits.h"
 #include "platform/wtext.h"
 
 bool SwitchKeyCaption(ScanWord word, WChar* buffer, size_t capacity) {
   if (word == 0) return wtext::Copy(buffer, capacity, u"None");
-  return wtext::Format(buffer, capacity, u"%04X", static_cast<unsigned>(word));
+  return ReaderDigits(word, buffer, capacity);
 }
 
 bool ReaderDigits(ScanWord word, WChar* buffer, size_t capacity) {
-  WChar padded[16];
-  if (!wtext::Format(padded, 16, u"00000%X", static_cast<unsigned>(word))) return false;
-  const size_t length = wtext::Length(padded);
-  return wtext::Copy(buffer, capacity, padded + (length - 4));
+  WChar digits[5];
+  HexWordDigits(word, digits);
+  return wtext::Copy(buffer, capacity, digits);
 }
 
 bool ReaderText(ScanWord word, WChar* buffer, size_t capacity) {
