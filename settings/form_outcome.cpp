@@ -10,6 +10,13 @@ FormOutcome Box(bool staysOpen) {
   return outcome;
 }
 
+// An error box with `text`.
+FormOutcome Told(bool staysOpen, const WChar* text) {
+  FormOutcome outcome = Box(staysOpen);
+  wtext::Copy(outcome.box, kOutcomeTextLength, text);
+  return outcome;
+}
+
 }  // namespace
 
 FormOutcome Proceed() { return Box(false); }
@@ -28,10 +35,9 @@ FormOutcome HintOutcome(const WChar* hint, const TextLossCheck& check) {
       break;
     }
     case TextLoss::Blank:
-      wtext::Copy(outcome.box, kOutcomeTextLength,
+      return Told(true,
                   u"The settings were not saved: Tarvin.cfg drops the blanks at the start and end of the "
                   u"default hint. Remove them and save again.");
-      break;
     case TextLoss::Length:
       wtext::Format(outcome.box, kOutcomeTextLength,
                     u"The settings were not saved: the default hint is too long for Tarvin.cfg, which would keep "
@@ -43,25 +49,20 @@ FormOutcome HintOutcome(const WChar* hint, const TextLossCheck& check) {
 }
 
 FormOutcome ConfigWriteOutcome(bool written) {
-  FormOutcome outcome = Box(!written);
-  if (!written) wtext::Copy(outcome.box, kOutcomeTextLength, u"The settings could not be saved to Tarvin.cfg.");
-  return outcome;
+  return written ? Proceed() : Told(true, u"The settings could not be saved to Tarvin.cfg.");
 }
 
 FormOutcome StartUpOutcome(StartUpLine made) {
-  FormOutcome outcome = Box(false);
   switch (made) {
     case StartUpLine::Made: break;
     case StartUpLine::TooLong:
-      wtext::Copy(outcome.box, kOutcomeTextLength,
+      return Told(false,
                   u"The start-up shortcut was not written: the path of the program folder is too long "
                   u"for it. Tarvin will not start with the device.");
-      break;
     case StartUpLine::Unencodable:
-      wtext::Copy(outcome.box, kOutcomeTextLength,
+      return Told(false,
                   u"The start-up shortcut was not written: the path of the program folder holds "
                   u"characters the shortcut cannot store. Tarvin will not start with the device.");
-      break;
   }
-  return outcome;
+  return Proceed();
 }
