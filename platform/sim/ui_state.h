@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/device.h"
+#include "platform/platform.h"
+#include "platform/sim/views.h"
 
 namespace sim {
 
@@ -42,7 +43,7 @@ struct Canvas {
   std::vector<PaintOp> Ops() const;
 };
 
-struct SimDevice::Ui {
+struct Ui {
   struct FontRec {
     bool live;
     int charHeight;
@@ -106,12 +107,10 @@ struct SimDevice::Ui {
   };
   std::vector<MenuChoice> menuChoices;
   std::u16string menuText;  // scratch for the menu log line
-  // Windows that were in the foreground, oldest first: when the foreground window goes, the one
-  // before it that still exists comes back, as the platform activates the next window.
-  std::vector<plat::Window> foregroundHistory;
 
-  void NoteForeground(plat::Window window);
-  plat::Window PreviousForeground(const SimDevice& device, plat::Window leaving) const;
+  // What the last finished paint of `window` drew, in order.
+  std::vector<PaintOp> LastPaint(plat::Window window) const;
+  LiveObjects CountLiveObjects() const;
 };
 
 }  // namespace sim
