@@ -1,4 +1,5 @@
-// What the simulated device keeps of drawing, icons, the tray and menus (drawing.cpp, shell.cpp).
+// What the simulated device keeps of drawing, icons, the tray and menus (drawing.cpp, shell.cpp,
+// shell_calls.cpp).
 //
 // Every object lives in a pool whose freed slots are reused and whose buffers keep their capacity,
 // so a program that paints or measures the same way again allocates nothing on the host.
