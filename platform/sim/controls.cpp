@@ -3,27 +3,26 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "platform/sim/dialog_state.h"
-#include "platform/sim/internal.h"
+#include "platform/sim/device.h"
 #include "platform/wtext.h"
 
 namespace sim {
 
-using Kind = SimDevice::Dialogs::Kind;
+using Kind = sim::Dialogs::Kind;
 
 namespace {
 
 SimDevice& D() { return SimDevice::Current(); }
 
 // The record of one of the calling program's controls.
-SimDevice::Dialogs::Record* Mine(plat::Window window) {
+sim::Dialogs::Record* Mine(plat::Window window) {
   SimDevice& d = D();
-  auto* rec = d.DialogState().Of(d, window);
-  if (rec == nullptr || d.Win(window)->owner != d.CurrentPid()) return nullptr;
+  auto* rec = d.Dialogs().Of(window);
+  if (rec == nullptr || d.Windows().Win(window)->owner != d.Scheduler().CurrentPid()) return nullptr;
   return rec;
 }
 
-SimDevice::Dialogs::Record* MyList(plat::Window window) {
+sim::Dialogs::Record* MyList(plat::Window window) {
   auto* rec = Mine(window);
   return rec != nullptr && (rec->kind == Kind::Combo || rec->kind == Kind::List) ? rec : nullptr;
 }
@@ -49,44 +48,7 @@ int CompareForSort(const std::u16string& a, const std::u16string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-ControlType TypeOf(Kind kind) {
-  switch (kind) {
-    case Kind::Button: return ControlType::Button;
-    case Kind::CheckBox: return ControlType::CheckBox;
-    case Kind::Edit: return ControlType::Edit;
-    case Kind::Combo: return ControlType::Combo;
-    case Kind::List: return ControlType::List;
-    case Kind::Spinner: return ControlType::Spinner;
-    default: return ControlType::Static;
-  }
-}
-
 }  // namespace
-
-std::vector<ControlInfo> SimDevice::Controls(plat::Window window) const {
-  std::vector<ControlInfo> out;
-  if (Win(window) == nullptr) return out;
-  for (size_t i = 0; i < windows_.size(); ++i) {
-    const plat::Window child = internal::ToWindow(i);
-    const WindowRec& w = windows_[i];
-    if (w.destroyed || w.parent != window) continue;
-    const Dialogs::Record* rec = dialogs_->Of(*this, child);
-    ControlInfo info{child, w.controlId, ControlType::Static, w.title, true, false, 0, {}, -1, 0, nullptr, {}};
-    if (rec != nullptr) {
-      info.type = TypeOf(rec->kind);
-      info.enabled = rec->enabled;
-      info.checked = rec->checked;
-      info.editLimit = rec->editLimit;
-      info.entries = rec->entries;
-      info.selected = rec->selected;
-      info.dropWidth = rec->dropWidth;
-      info.buddy = rec->buddy;
-    }
-    WindowArea(child, &info.area);
-    out.push_back(std::move(info));
-  }
-  return out;
-}
 
 }  // namespace sim
 
@@ -96,8 +58,8 @@ using sim::D;
 using sim::Kind;
 
 bool SetWindowTitle(Window window, const WChar* text) {
-  auto* w = D().Win(window);
-  if (w == nullptr || w->owner != D().CurrentPid()) return false;
+  auto* w = D().Windows().Win(window);
+  if (w == nullptr || w->owner != D().Scheduler().CurrentPid()) return false;
   w->title = text != nullptr ? text : u"";
   w->invalid = true;
   return true;
@@ -129,16 +91,16 @@ bool LimitEditText(Window edit, size_t maxUnits) {
   return true;
 }
 
-bool GetWindowArea(Window window, Rect* rect) { return D().WindowArea(window, rect); }
+bool GetWindowArea(Window window, Rect* rect) { return D().Windows().WindowArea(window, rect); }
 
 Window NewChoiceList(Window dialog, int controlId, ChoiceListStyle style, int x, int y, int width, int height) {
   sim::SimDevice& d = D();
-  auto* parent = d.Win(dialog);
-  if (parent == nullptr || parent->owner != d.CurrentPid()) return nullptr;
+  auto* parent = d.Windows().Win(dialog);
+  if (parent == nullptr || parent->owner != d.Scheduler().CurrentPid()) return nullptr;
   const bool dropDown = style == ChoiceListStyle::SortedDropDown;
-  Window list = sim::NewControlWindow(dialog, controlId, dropDown ? Kind::Combo : Kind::List, nullptr, x, y, width,
-                                      dropDown ? sim::kComboClosedHeight : height);
-  if (dropDown) d.DialogState().Of(d, list)->droppedHeight = height;
+  Window list = D().Dialogs().NewControl(dialog, controlId, dropDown ? Kind::Combo : Kind::List, nullptr, x, y, width,
+                                         dropDown ? sim::kComboClosedHeight : height);
+  if (dropDown) d.Dialogs().Of(list)->droppedHeight = height;
   return list;
 }
 
@@ -195,10 +157,10 @@ bool SetChoiceDropWidth(Window list, int width) {
 
 Window NewSpinner(Window dialog, int controlId, Window buddy) {
   sim::SimDevice& d = D();
-  auto* parent = d.Win(dialog);
-  if (parent == nullptr || parent->owner != d.CurrentPid()) return nullptr;
-  Window spinner = sim::NewControlWindow(dialog, controlId, Kind::Spinner, nullptr, 0, 0, 0, 0);
-  d.DialogState().Of(d, spinner)->buddy = buddy;
+  auto* parent = d.Windows().Win(dialog);
+  if (parent == nullptr || parent->owner != d.Scheduler().CurrentPid()) return nullptr;
+  Window spinner = D().Dialogs().NewControl(dialog, controlId, Kind::Spinner, nullptr, 0, 0, 0, 0);
+  d.Dialogs().Of(spinner)->buddy = buddy;
   return spinner;
 }
 

@@ -1,7 +1,7 @@
 // The device as a whole on the simulated handheld: its kind, what its paths are, its start-up
 // folder and its soft reset.
 #include "platform/platform.h"
-#include "platform/sim/internal.h"
+#include "platform/sim/device.h"
 #include "platform/wtext.h"
 
 namespace sim {
@@ -21,14 +21,6 @@ bool StartUpPath(const plat::WChar* name, std::u16string* path) {
   return true;
 }
 }  // namespace
-
-// The program that restarts the device is unwound from here; the driver then unwinds the others.
-void SimDevice::Reboot() {
-  AddLog(LogKind::Reboot);
-  rebooted_ = true;
-  terminating_ = true;
-  throw internal::Terminated{};
-}
 
 }  // namespace sim
 
@@ -50,12 +42,12 @@ PlatformTypeAnswer QueryPlatformType(WChar* name, size_t capacity) {
 }
 
 bool LookUpPath(const WChar* path, PathFacts* facts) {
-  return path != nullptr && facts != nullptr && sim::D().LookUp(path, facts);
+  return path != nullptr && facts != nullptr && sim::D().Files().LookUp(path, facts);
 }
 
 bool StartUpEntryExists(const WChar* name) {
   std::u16string path;
-  return sim::StartUpPath(name, &path) && sim::D().FileExists(path.c_str());
+  return sim::StartUpPath(name, &path) && sim::D().Files().FileExists(path.c_str());
 }
 
 bool StartUpEntryIsLine() { return true; }
@@ -65,16 +57,16 @@ bool WriteStartUpEntry(const WChar* name, const uint8_t* line, size_t size, cons
   std::u16string path;
   if (!sim::StartUpPath(name, &path) || (line == nullptr && size != 0)) return false;
   static const uint8_t kNothing = 0;
-  return sim::D().WriteFile(path.c_str(), line != nullptr ? line : &kNothing, size);
+  return sim::D().Files().WriteFile(path.c_str(), line != nullptr ? line : &kNothing, size);
 }
 
 bool RemoveStartUpEntry(const WChar* name) {
   std::u16string path;
   if (!sim::StartUpPath(name, &path)) return false;
   sim::SimDevice& d = sim::D();
-  return !d.FileExists(path.c_str()) || d.RemoveFile(path.c_str());
+  return !d.Files().FileExists(path.c_str()) || d.Files().RemoveFile(path.c_str());
 }
 
-bool RestartDevice() { sim::D().Reboot(); }
+bool RestartDevice() { sim::D().Scheduler().Reboot(); }
 
 }  // namespace plat

@@ -1,51 +1,13 @@
-// Modal dialogs of the simulated device: made from a template, served by a nested loop that hands
-// the program's windows everything its own loop would (but the quit request), until CloseDialog.
-#include <algorithm>
+// Dialogs and their controls on the simulated device: the records behind the windows.
+#include "platform/sim/dialogs.h"
 
-#include "platform/platform.h"
-#include "platform/sim/dialog_state.h"
-#include "platform/sim/internal.h"
-#include "platform/wtext.h"
+#include <algorithm>
 
 namespace sim {
 
-using Kind = SimDevice::Dialogs::Kind;
-
-SimDevice::Dialogs::Record* SimDevice::Dialogs::Of(const SimDevice& device, plat::Window window) {
-  const size_t i = internal::WindowIndex(window);
-  if (device.Win(window) == nullptr || i >= records.size() || records[i].kind == Kind::None) return nullptr;
-  return &records[i];
-}
-
-const SimDevice::Dialogs::Record* SimDevice::Dialogs::Of(const SimDevice& device, plat::Window window) const {
-  const size_t i = internal::WindowIndex(window);
-  if (device.Win(window) == nullptr || i >= records.size() || records[i].kind == Kind::None) return nullptr;
-  return &records[i];
-}
-
-SimDevice::Dialogs::Record& SimDevice::Dialogs::Make(plat::Window window) {
-  const size_t i = internal::WindowIndex(window);
-  if (records.size() <= i) records.resize(i + 1);
-  records[i] = Record{};
-  return records[i];
-}
+using Kind = Dialogs::Kind;
 
 namespace {
-
-SimDevice& D() { return SimDevice::Current(); }
-
-Kind KindOf(plat::ControlKind kind) {
-  switch (kind) {
-    case plat::ControlKind::Label:
-    case plat::ControlKind::LabelRight:
-    case plat::ControlKind::LabelCentered: return Kind::Static;
-    case plat::ControlKind::Button:
-    case plat::ControlKind::DefaultButton: return Kind::Button;
-    case plat::ControlKind::CheckBox: return Kind::CheckBox;
-    case plat::ControlKind::Edit: return Kind::Edit;
-  }
-  return Kind::Static;
-}
 
 const char16_t* ClassOf(Kind kind) {
   switch (kind) {
@@ -62,41 +24,49 @@ const char16_t* ClassOf(Kind kind) {
   return u"";
 }
 
-// What the platform's dialog manager does with what the procedure leaves alone: a paint counts as
-// done, and the close box is the Cancel command.
-intptr_t DialogWindowProc(void* context, plat::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  auto* run = static_cast<DialogRun*>(context);
-  if (message == plat::kWmCreate || run == nullptr) return 0;
-  const intptr_t handled = run->proc(run->context, window, message, wParam, lParam);
-  if (handled != 0) return handled;
-  if (message == plat::kWmPaint) plat::ValidateWindow(window);
-  if (message == plat::kWmClose)
-    plat::PostToWindow(window, plat::kWmCommand, static_cast<uintptr_t>(plat::kIdCancel), 0);
-  return 0;
-}
-
 intptr_t ControlWindowProc(void*, plat::Window window, uint32_t message, uintptr_t, intptr_t) {
   if (message == plat::kWmPaint) plat::ValidateWindow(window);
   return 0;
 }
 
-// Clears the record's pointer to the run on every way out of RunDialog, the device's unwinding
-// included, so nothing can reach the finished run.
-struct RunGuard {
-  plat::Window dialog;
-  plat::Window owner;
-  ~RunGuard() {
-    SimDevice& d = D();
-    if (auto* rec = d.DialogState().Of(d, dialog)) rec->run = nullptr;
-    if (auto* rec = d.DialogState().Of(d, owner)) rec->ownedModal = std::max(0, rec->ownedModal - 1);
+ControlType TypeOf(Kind kind) {
+  switch (kind) {
+    case Kind::Button: return ControlType::Button;
+    case Kind::CheckBox: return ControlType::CheckBox;
+    case Kind::Edit: return ControlType::Edit;
+    case Kind::Combo: return ControlType::Combo;
+    case Kind::List: return ControlType::List;
+    case Kind::Spinner: return ControlType::Spinner;
+    default: return ControlType::Static;
   }
-};
+}
 
 }  // namespace
 
-plat::Window NewControlWindow(plat::Window parent, int id, Kind kind, const WChar* text, int x, int y, int width,
-                              int height) {
-  SimDevice::WindowRec rec{};
+Dialogs::Dialogs(Windows& windows) : windows_(windows) {}
+
+Dialogs::Record* Dialogs::Of(plat::Window window) {
+  const size_t i = WindowIndex(window);
+  if (windows_.Win(window) == nullptr || i >= records_.size() || records_[i].kind == Kind::None) return nullptr;
+  return &records_[i];
+}
+
+const Dialogs::Record* Dialogs::Of(plat::Window window) const {
+  const size_t i = WindowIndex(window);
+  if (windows_.Win(window) == nullptr || i >= records_.size() || records_[i].kind == Kind::None) return nullptr;
+  return &records_[i];
+}
+
+Dialogs::Record& Dialogs::Make(plat::Window window) {
+  const size_t i = WindowIndex(window);
+  if (records_.size() <= i) records_.resize(i + 1);
+  records_[i] = Record{};
+  return records_[i];
+}
+
+plat::Window Dialogs::NewControl(plat::Window parent, int id, Kind kind, const WChar* text, int x, int y, int width,
+                                 int height) {
+  WindowRec rec{};
   rec.className = ClassOf(kind);
   rec.title = text != nullptr ? text : u"";
   rec.proc = ControlWindowProc;
@@ -108,107 +78,31 @@ plat::Window NewControlWindow(plat::Window parent, int id, Kind kind, const WCha
   rec.width = width;
   rec.height = height;
   rec.visible = true;
-  plat::Window window = D().AddSystemWindow(std::move(rec));
-  D().DialogState().Make(window).kind = kind;
+  plat::Window window = windows_.AddSystemWindow(std::move(rec));
+  Make(window).kind = kind;
   return window;
 }
 
+std::vector<ControlInfo> Dialogs::Controls(plat::Window window) const {
+  std::vector<ControlInfo> out;
+  for (const plat::Window child : windows_.Children(window)) {
+    const WindowRec& w = *windows_.Win(child);
+    const Record* rec = Of(child);
+    ControlInfo info{child, w.controlId, ControlType::Static, w.title, true, false, 0, {}, -1, 0, nullptr, {}};
+    if (rec != nullptr) {
+      info.type = TypeOf(rec->kind);
+      info.enabled = rec->enabled;
+      info.checked = rec->checked;
+      info.editLimit = rec->editLimit;
+      info.entries = rec->entries;
+      info.selected = rec->selected;
+      info.dropWidth = rec->dropWidth;
+      info.buddy = rec->buddy;
+    }
+    windows_.WindowArea(child, &info.area);
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
 }  // namespace sim
-
-namespace plat {
-
-using sim::D;
-using sim::Kind;
-
-intptr_t RunDialog(const DialogTemplate& dialogTemplate, Window owner, DialogProc proc, void* context) {
-  sim::SimDevice& d = D();
-  if (proc == nullptr || (owner != nullptr && d.Win(owner) == nullptr)) return -1;
-  if (dialogTemplate.items == nullptr && dialogTemplate.itemCount != 0) return -1;
-  sim::DialogRun run{proc, context, false, 0};
-
-  const int width = sim::DialogUnitsToPixelsX(dialogTemplate.width);
-  const int height = sim::DialogUnitsToPixelsY(dialogTemplate.height) + d.Options().captionHeight;
-  int x = sim::DialogUnitsToPixelsX(dialogTemplate.x);
-  int y = sim::DialogUnitsToPixelsY(dialogTemplate.y);
-  if ((dialogTemplate.looks & kDialogCentered) != 0) {
-    x = std::max(0, (d.Options().screenWidth - width) / 2);
-    y = std::max(0, (d.Options().screenHeight - height) / 2);
-  }
-  sim::SimDevice::WindowRec rec{};
-  rec.className = sim::kDialogClass;
-  rec.proc = sim::DialogWindowProc;
-  rec.context = &run;
-  rec.traits = kWindowVisible;
-  rec.x = x;
-  rec.y = y;
-  rec.width = width;
-  rec.height = height;
-  // Shown once its controls are there, as the platform shows a dialog after WM_INITDIALOG.
-  rec.visible = false;
-  if (dialogTemplate.title != nullptr) {
-    for (const char* c = dialogTemplate.title; *c != 0; ++c) rec.title.push_back(static_cast<unsigned char>(*c));
-  }
-  Window dialog = d.AddSystemWindow(std::move(rec));
-  auto& record = d.DialogState().Make(dialog);
-  record.kind = Kind::Dialog;
-  record.run = &run;
-  if (auto* ownerRec = d.DialogState().Of(d, owner)) ++ownerRec->ownedModal;
-  const sim::RunGuard guard{dialog, owner};
-
-  WChar text[256];
-  for (size_t i = 0; i < dialogTemplate.itemCount; ++i) {
-    const DialogItem& item = dialogTemplate.items[i];
-    size_t n = 0;
-    for (const char* c = item.text != nullptr ? item.text : ""; *c != 0 && n + 1 < std::size(text); ++c) {
-      text[n++] = static_cast<unsigned char>(*c);
-    }
-    text[n] = 0;
-    sim::NewControlWindow(dialog, item.id, sim::KindOf(item.kind), text, sim::DialogUnitsToPixelsX(item.x),
-                          sim::DialogUnitsToPixelsY(item.y), sim::DialogUnitsToPixelsX(item.width),
-                          sim::DialogUnitsToPixelsY(item.height));
-  }
-
-  d.CallProc(dialog, kWmInitDialog, 0, reinterpret_cast<intptr_t>(context));
-  if (!run.ended) {
-    if (auto* w = d.Win(dialog)) {
-      w->visible = true;
-      w->invalid = true;
-      d.Announce(dialog, true);
-      d.SetForeground(dialog);
-    }
-  }
-  Message m;
-  while (!run.ended && d.Win(dialog) != nullptr) {
-    if (d.TakeMessage(&m, nullptr, true, false)) {
-      d.CallProc(m.window, m.message, m.wParam, m.lParam);
-      continue;
-    }
-    d.BlockForDialogMessage();
-  }
-  const intptr_t result = run.result;
-  if (d.Win(dialog) != nullptr) RemoveWindow(dialog);
-  return result;
-}
-
-bool CloseDialog(Window dialog, intptr_t result) {
-  sim::SimDevice& d = D();
-  auto* rec = d.DialogState().Of(d, dialog);
-  if (rec == nullptr || rec->kind != Kind::Dialog || rec->run == nullptr || d.Win(dialog)->owner != d.CurrentPid()) {
-    return false;
-  }
-  rec->run->ended = true;
-  rec->run->result = result;
-  return true;
-}
-
-// The shell library is there on a Smartphone or a Pocket PC: the dialog fills the screen and gains
-// the Done button.
-bool FitDialogToShell(Window dialog) {
-  sim::SimDevice& d = D();
-  auto* rec = d.DialogState().Of(d, dialog);
-  if (d.Options().deviceKind == sim::DeviceKind::WindowsCE || rec == nullptr || rec->kind != Kind::Dialog) return false;
-  rec->fitted = true;
-  return PlaceWindow(dialog, 0, 0, d.Options().screenWidth, d.Options().screenHeight, true);
-}
-
-}  // namespace plat

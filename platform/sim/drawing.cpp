@@ -24,8 +24,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "platform/sim/internal.h"
-#include "platform/sim/ui_state.h"
+#include "platform/sim/device.h"
 
 namespace sim {
 
@@ -159,16 +158,16 @@ constexpr ResourceBitmap kBitmaps[] = {{1034, 150, 78}};
 constexpr int kIconResources[] = {105};
 
 SimDevice& D() { return SimDevice::Current(); }
-SimDevice::Ui& U() { return D().UiState(); }
+Ui& U() { return D().UiState(); }
 
 Metrics FontMetrics(plat::Font font) {
-  const SimDevice::Ui::FontRec* f = Live(U().fonts, font);
+  const Ui::FontRec* f = Live(U().fonts, font);
   if (f == nullptr) return MetricsOf(kDefaultCharHeight, 0);
   return MetricsOf(f->charHeight, f->weight);
 }
 
 Canvas* CanvasOf(plat::Surface surface, plat::Window* window) {
-  SimDevice::Ui::SurfaceRec* s = Live(U().surfaces, surface);
+  Ui::SurfaceRec* s = Live(U().surfaces, surface);
   if (s == nullptr) return nullptr;
   if (window != nullptr) *window = s->window;
   return &s->canvas;
@@ -184,7 +183,7 @@ PaintOpRec NewOp(PaintOp::Kind kind, const plat::Rect& rect) {
 
 }  // namespace
 
-SimDevice::Ui::Ui() {
+Ui::Ui() {
   fonts.reserve(64);
   surfaces.reserve(16);
   paints.reserve(64);
@@ -194,7 +193,6 @@ SimDevice::Ui::Ui() {
   tray.reserve(8);
   menuChoices.reserve(16);
   menuText.reserve(256);
-  foregroundHistory.reserve(64);
 }
 
 std::vector<PaintOp> Canvas::Ops() const {
@@ -216,25 +214,18 @@ std::vector<PaintOp> Canvas::Ops() const {
   return out;
 }
 
-LogEntry& SimDevice::LogEvent(LogKind kind, std::u16string_view s1, std::u16string_view s2) {
-  LogEntry& e = AddLog(kind);
-  e.s1Offset = AddString(s1, &e.s1Length);
-  e.s2Offset = AddString(s2, &e.s2Length);
-  return e;
-}
-
-std::vector<PaintOp> SimDevice::LastPaint(plat::Window window) const {
-  for (const Ui::WindowPaint& p : ui_->paints) {
+std::vector<PaintOp> Ui::LastPaint(plat::Window window) const {
+  for (const WindowPaint& p : paints) {
     if (p.window == window) return p.last.Ops();
   }
   return {};
 }
 
-LiveObjects SimDevice::CountLiveObjects() const {
+LiveObjects Ui::CountLiveObjects() const {
   auto count = [](const auto& pool) {
     return static_cast<int>(std::count_if(pool.begin(), pool.end(), [](const auto& r) { return r.live; }));
   };
-  return {count(ui_->fonts), count(ui_->surfaces), count(ui_->icons), count(ui_->bitmaps), count(ui_->menus)};
+  return {count(fonts), count(surfaces), count(icons), count(bitmaps), count(menus)};
 }
 
 }  // namespace sim
@@ -287,7 +278,7 @@ bool MeasureText(Font font, const WChar* text, uint32_t flags, int* width, int* 
 }
 
 bool GetClientArea(Window window, Rect* rect) {
-  const auto* w = sim::D().Win(window);
+  const auto* w = sim::D().Windows().Win(window);
   if (w == nullptr) return false;
   const int frame = (w->traits & kWindowBorder) != 0 ? 1 : 0;
   *rect = {0, 0, std::max(0, w->width - 2 * frame), std::max(0, w->height - 2 * frame)};
@@ -295,7 +286,7 @@ bool GetClientArea(Window window, Rect* rect) {
 }
 
 Surface StartPaint(Window window) {
-  if (sim::D().Win(window) == nullptr) return nullptr;
+  if (sim::D().Windows().Win(window) == nullptr) return nullptr;
   auto& surfaces = sim::U().surfaces;
   size_t i = sim::TakeSlot(surfaces);
   auto& s = surfaces[i];
@@ -376,7 +367,7 @@ void PaintText(Surface surface, Font font, const WChar* text, const Rect& rect, 
   op.bounds = {left, top, left + widest, top + height};
   c->ops.push_back(op);
 
-  const auto* w = sim::D().Win(window);
+  const auto* w = sim::D().Windows().Win(window);
   sim::LogEntry& e =
       sim::D().LogEvent(sim::LogKind::TextDrawn, std::u16string_view(c->text).substr(op.textOffset, op.textLength),
                         w != nullptr ? std::u16string_view(w->className) : std::u16string_view());

@@ -1,11 +1,12 @@
-// The device's file system: device paths with backslashes, resolved without regard to case inside
-// one host folder. Paths come from layouts and configuration files, so nothing may leave that folder.
+// The device's file system over its host folder.
+#include "platform/sim/files.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sim/codepage.h"
 #include "platform/sim/host_files.h"
-#include "platform/sim/internal.h"
 #include "platform/wtext.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,16 @@ bool WildcardMatch(const WChar* pattern, const WChar* name) {
 
 }  // namespace
 
+// One folder listing in progress.
+struct Files::Find {
+  std::vector<std::u16string> names;
+  size_t next = 0;
+  bool open = true;
+};
+
+Files::Files(const SimOptions& options) : options_(options) {}
+Files::~Files() = default;
+
 std::string ResolveDevicePath(const std::string& hostFolder, const std::u16string& devicePath, bool forCreate) {
   std::vector<std::u16string> parts;
   if (!SplitDevicePath(devicePath, &parts)) return {};
@@ -95,18 +106,18 @@ bool ReadHostFile(const std::string& hostPath, uint8_t* buffer, size_t capacity,
   return true;
 }
 
-std::string SimDevice::ResolveHost(const std::u16string& devicePath, bool forCreate) const {
+std::string Files::ResolveHost(const std::u16string& devicePath, bool forCreate) const {
   return ResolveDevicePath(options_.hostFolder, devicePath, forCreate);
 }
 
-std::string SimDevice::HostPath(const std::u16string& devicePath) const { return ResolveHost(devicePath, true); }
+std::string Files::HostPath(const std::u16string& devicePath) const { return ResolveHost(devicePath, true); }
 
-SimDevice::FileAccess SimDevice::AccessOf(const std::string& hostPath) const {
+FileAccess Files::AccessOf(const std::string& hostPath) const {
   auto it = fileAccess_.find(hostPath);
   return it == fileAccess_.end() ? FileAccess::Open : it->second;
 }
 
-void SimDevice::SetFileAccess(const std::u16string& devicePath, FileAccess access) {
+void Files::SetFileAccess(const std::u16string& devicePath, FileAccess access) {
   std::string host = ResolveHost(devicePath, true);
   if (host.empty()) return;
   if (access == FileAccess::Open) {
@@ -116,7 +127,7 @@ void SimDevice::SetFileAccess(const std::u16string& devicePath, FileAccess acces
   }
 }
 
-plat::FileReadResult SimDevice::ReadFile(const WChar* path, uint8_t* buffer, size_t capacity, size_t* read) {
+plat::FileReadResult Files::ReadFile(const WChar* path, uint8_t* buffer, size_t capacity, size_t* read) {
   *read = 0;
   std::vector<std::u16string> parts;
   if (!SplitDevicePath(path, &parts)) return plat::FileReadResult::Unreadable;  // no name to look for
@@ -133,7 +144,7 @@ plat::FileReadResult SimDevice::ReadFile(const WChar* path, uint8_t* buffer, siz
   return plat::FileReadResult::Read;
 }
 
-bool SimDevice::WriteFile(const WChar* path, const uint8_t* data, size_t size) {
+bool Files::WriteFile(const WChar* path, const uint8_t* data, size_t size) {
   std::string host = ResolveHost(path, true);
   std::error_code ec;
   if (host.empty() || fs::is_directory(host, ec) || AccessOf(host) == FileAccess::HeldOpen) return false;
@@ -143,7 +154,7 @@ bool SimDevice::WriteFile(const WChar* path, const uint8_t* data, size_t size) {
   return static_cast<bool>(out.flush());
 }
 
-bool SimDevice::MoveFileOver(const WChar* from, const WChar* to) {
+bool Files::MoveFileOver(const WChar* from, const WChar* to) {
   std::string src = ResolveHost(from, false);
   std::string dst = ResolveHost(to, true);
   if (src.empty() || dst.empty()) return false;
@@ -159,7 +170,7 @@ bool SimDevice::MoveFileOver(const WChar* from, const WChar* to) {
   return true;
 }
 
-bool SimDevice::RemoveFile(const WChar* path) {
+bool Files::RemoveFile(const WChar* path) {
   std::string host = ResolveHost(path, false);
   std::error_code ec;
   if (host.empty() || AccessOf(host) == FileAccess::HeldOpen) return false;
@@ -168,13 +179,13 @@ bool SimDevice::RemoveFile(const WChar* path) {
   return true;
 }
 
-bool SimDevice::FileExists(const WChar* path) {
+bool Files::FileExists(const WChar* path) const {
   std::string host = ResolveHost(path, false);
   std::error_code ec;
   return !host.empty() && fs::is_regular_file(host, ec);
 }
 
-bool SimDevice::LookUp(const WChar* path, plat::PathFacts* facts) {
+bool Files::LookUp(const WChar* path, plat::PathFacts* facts) const {
   std::vector<std::u16string> parts;
   if (!SplitDevicePath(path, &parts)) return false;
   const std::string host = ResolveHost(path, false);
@@ -191,7 +202,7 @@ bool SimDevice::LookUp(const WChar* path, plat::PathFacts* facts) {
   return true;
 }
 
-plat::FileList SimDevice::FindFirst(const WChar* pattern, WChar* name, size_t capacity) {
+plat::FileList Files::FindFirst(const WChar* pattern, WChar* name, size_t capacity) {
   std::u16string p = pattern;
   size_t slash = p.rfind(u'\\');
   if (slash == std::u16string::npos) return nullptr;
@@ -214,7 +225,7 @@ plat::FileList SimDevice::FindFirst(const WChar* pattern, WChar* name, size_t ca
   return handle;
 }
 
-bool SimDevice::FindNext(plat::FileList handle, WChar* name, size_t capacity) {
+bool Files::FindNext(plat::FileList handle, WChar* name, size_t capacity) {
   size_t i = reinterpret_cast<uintptr_t>(handle);
   if (i == 0 || i > finds_.size() || !finds_[i - 1]->open) return false;
   Find& f = *finds_[i - 1];
@@ -224,7 +235,7 @@ bool SimDevice::FindNext(plat::FileList handle, WChar* name, size_t capacity) {
   return true;
 }
 
-void SimDevice::CloseFileList(plat::FileList handle) {
+void Files::CloseFileList(plat::FileList handle) {
   size_t i = reinterpret_cast<uintptr_t>(handle);
   if (i == 0 || i > finds_.size()) return;
   finds_[i - 1]->open = false;

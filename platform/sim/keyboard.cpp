@@ -1,6 +1,5 @@
-// The hot key table and the keyboard of the simulated device: a press goes to the hot key owner,
-// or else to the focused window, whose text follows a small edit-box model.
-#include "platform/sim/internal.h"
+// The keyboard of the simulated device.
+#include "platform/sim/keyboard.h"
 
 namespace sim {
 
@@ -34,42 +33,27 @@ WChar CharOfKey(uint8_t vk, bool shift, bool capsLock) {
   }
 }
 
-bool SimDevice::AddHotKey(plat::Window window, int id, uint32_t modifiers, uint32_t keyCode) {
-  if (Win(window) == nullptr) return false;
-  for (const HotKeyInfo& h : hotKeys_) {
-    if (h.modifiers == modifiers && h.keyCode == keyCode) return false;
-  }
-  hotKeys_.push_back({window, id, modifiers, keyCode});
-  return true;
-}
+Keyboard::Keyboard(const SimOptions& options, Scheduler& scheduler, Windows& windows, HotKeyTable& hotKeys)
+    : options_(options), scheduler_(scheduler), windows_(windows), hotKeys_(hotKeys) {}
 
-bool SimDevice::RemoveHotKey(plat::Window window, int id) {
-  for (auto it = hotKeys_.begin(); it != hotKeys_.end(); ++it) {
-    if (it->owner == window && it->id == id) {
-      hotKeys_.erase(it);
-      return true;
-    }
-  }
-  return false;
+bool Keyboard::AddHotKey(plat::Window window, int id, uint32_t modifiers, uint32_t keyCode) {
+  return windows_.Win(window) != nullptr && hotKeys_.Add(window, id, modifiers, keyCode);
 }
 
 // Takes the pair from other programs only: the caller's own registrations stay, so the first of
 // its roles to register a pair keeps it.
-void SimDevice::TakeHotKey(uint32_t modifiers, uint32_t keyCode) {
-  const int caller = CurrentPid();
-  std::erase_if(hotKeys_, [&](const HotKeyInfo& h) {
-    return h.modifiers == modifiers && h.keyCode == keyCode && Win(h.owner)->owner != caller;
-  });
+void Keyboard::TakeHotKey(uint32_t modifiers, uint32_t keyCode) {
+  const int caller = scheduler_.CurrentPid();
+  hotKeys_.RemovePairUnless(modifiers, keyCode,
+                            [&](const HotKeyInfo& h) { return windows_.Win(h.owner)->owner == caller; });
 }
 
-void SimDevice::SetCapsLock(bool on) { capsLock_ = on; }
-
-void SimDevice::TypeIntoFocus(uint8_t keyCode, bool shift) {
+void Keyboard::TypeIntoFocus(uint8_t keyCode, bool shift) {
   if (keyCode == plat::kVkCapital) {
     capsLock_ = !capsLock_;
     return;
   }
-  WindowRec* w = Win(foreground_);
+  WindowRec* w = windows_.Win(windows_.Foreground());
   WChar c = CharOfKey(keyCode, shift, capsLock_);
   if (w == nullptr || c == 0) return;
   if (c == 0x08) {
@@ -80,33 +64,33 @@ void SimDevice::TypeIntoFocus(uint8_t keyCode, bool shift) {
 }
 
 // Posts WM_HOTKEY to the owner of the pair, if any; returns the registration that caught the key.
-const HotKeyInfo* SimDevice::CatchHotKey(uint32_t mods, uint8_t vk) {
-  for (const HotKeyInfo& h : hotKeys_) {
-    if (h.modifiers != mods || h.keyCode != vk) continue;
-    Enqueue({h.owner, plat::kWmHotKey, static_cast<uintptr_t>(h.id), static_cast<intptr_t>(mods | (vk << 16))});
-    return &h;
+const HotKeyInfo* Keyboard::CatchHotKey(uint32_t mods, uint8_t vk) {
+  const HotKeyInfo* h = hotKeys_.Find(mods, vk);
+  if (h != nullptr) {
+    windows_.Enqueue(
+        {h->owner, plat::kWmHotKey, static_cast<uintptr_t>(h->id), static_cast<intptr_t>(mods | (vk << 16))});
   }
-  return nullptr;
+  return h;
 }
 
-void SimDevice::Press(uint16_t scanWord) {
+void Keyboard::Press(uint16_t scanWord) {
   uint8_t vk = static_cast<uint8_t>(scanWord & 0xFF);
   if (const HotKeyInfo* h = CatchHotKey(ModifiersOf(scanWord), vk)) {
-    LogEntry& e = AddLog(LogKind::HotKey);
+    LogEntry& e = scheduler_.Log(LogKind::HotKey);
     e.a = scanWord;
     e.b = static_cast<uint32_t>(h->id);
-    e.c = Win(h->owner)->owner;
+    e.c = windows_.Win(h->owner)->owner;
     return;
   }
-  LogEntry& e = AddLog(LogKind::Raw);
+  LogEntry& e = scheduler_.Log(LogKind::Raw);
   e.a = scanWord;
   if ((scanWord & 0x0E00) == 0) TypeIntoFocus(vk, (scanWord & 0x0100) != 0);
 }
 
-void SimDevice::InjectCharacter(WChar unit) {
-  LogEntry& e = AddLog(LogKind::Char);
+void Keyboard::InjectCharacter(WChar unit) {
+  LogEntry& e = scheduler_.Log(LogKind::Char);
   e.a = unit;
-  WindowRec* w = Win(foreground_);
+  WindowRec* w = windows_.Win(windows_.Foreground());
   if (w == nullptr) return;
   if (unit == 0x08) {
     if (!w->text.empty()) w->text.pop_back();
@@ -117,8 +101,8 @@ void SimDevice::InjectCharacter(WChar unit) {
 
 // Injected transitions are seen by the hot key table like real ones: a program that synthesizes a
 // key it has registered catches its own keystroke.
-void SimDevice::InjectKeyTransition(uint8_t keyCode, bool up) {
-  AddLog(up ? LogKind::KeyUp : LogKind::KeyDown).a = keyCode;
+void Keyboard::InjectKeyTransition(uint8_t keyCode, bool up) {
+  scheduler_.Log(up ? LogKind::KeyUp : LogKind::KeyDown).a = keyCode;
   if (up) {
     keyDown_[keyCode] = false;
     return;

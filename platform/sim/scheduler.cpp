@@ -1,29 +1,91 @@
 // The token that lets exactly one simulated program run at a time, and virtual time.
+#include "platform/sim/scheduler.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/sim/internal.h"
-
 namespace sim {
 
-namespace internal {
 namespace {
 thread_local SimDevice* tDevice = nullptr;
-thread_local SimDevice::Proc* tProc = nullptr;
-}  // namespace
+thread_local Proc* tProc = nullptr;
 
-void Bind(SimDevice* device, SimDevice::Proc* proc) {
+void Bind(SimDevice* device, Proc* proc) {
   tDevice = device;
   tProc = proc;
 }
+}  // namespace
+
 SimDevice* CurrentDevice() { return tDevice; }
-SimDevice::Proc* CurrentProc() { return tProc; }
-}  // namespace internal
+Proc* CurrentProc() { return tProc; }
 
-using State = SimDevice::Proc::State;
-using Wait = SimDevice::Proc::Wait;
+using State = Proc::State;
+using Wait = Proc::Wait;
 
-bool SimDevice::Ready(const Proc& p) const {
+Scheduler::Scheduler(SimDevice& device, uint32_t startTick, EventLog& log, const Files& files)
+    : device_(device), startTick_(startTick), log_(log), files_(files) {
+  live_.reserve(64);
+  ended_.reserve(64);
+}
+
+Scheduler::~Scheduler() { Shut(); }
+
+void Scheduler::Open(const std::u16string& driverPath, WindowHooks hooks) {
+  hooks_ = hooks;
+  Proc& driver = NewProc(driverPath, nullptr, nullptr, true);
+  driver.state = State::Running;
+  running_ = &driver;
+  Bind(&device_, &driver);
+  foreignOwner_ = &NewProc(u"\\Windows\\Other programs", nullptr, nullptr, false);
+  foreignOwner_->state = State::Exited;
+}
+
+void Scheduler::Shut() {
+  if (shut_ || procs_.empty()) return;
+  shut_ = true;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    terminating_ = true;
+    ReapEnded();
+    UnwindPrograms(lock);
+  }
+  for (Proc* p : live_) {
+    if (p->thread.joinable()) p->thread.join();
+  }
+  Bind(nullptr, nullptr);
+}
+
+void Scheduler::UnwindPrograms(std::unique_lock<std::mutex>& lock) {
+  Proc& driver = *procs_[0];
+  // A copy: the round changes as programs end.
+  const std::vector<Proc*> live = live_;
+  for (size_t i = 1; i < live.size(); ++i) {
+    Proc& p = *live[i];
+    if (p.state == State::New) {
+      p.state = State::Exited;
+    } else if (p.state == State::Blocked) {
+      running_ = &p;
+      p.cv.notify_one();
+      driver.cv.wait(lock, [&] { return running_ == &driver; });
+    }
+  }
+}
+
+int Scheduler::CurrentPid() const {
+  Proc* p = CurrentProc();
+  return p != nullptr ? p->pid : 0;
+}
+
+bool Scheduler::HasMessage(const Proc& p, bool countQuit) const {
+  if (p.queueCount > 0 || (countQuit && p.quitPosted)) return true;
+  for (const Timer& t : p.timers) {
+    if (t.due <= now_) return true;
+  }
+  return hooks_.paintDue(hooks_.windows, p.pid);
+}
+
+bool Scheduler::Ready(const Proc& p) const {
   switch (p.state) {
     case State::New: return true;
     case State::Blocked: break;
@@ -41,7 +103,7 @@ bool SimDevice::Ready(const Proc& p) const {
   return false;
 }
 
-uint64_t SimDevice::NextEvent(const Proc& p) const {
+uint64_t Scheduler::NextEvent(const Proc& p) const {
   if (p.state != State::Blocked) return UINT64_MAX;
   switch (p.wait) {
     case Wait::Sleep:
@@ -60,7 +122,7 @@ uint64_t SimDevice::NextEvent(const Proc& p) const {
 
 // Hands the token on until `self` may go on. The lowest-numbered ready program runs first and the
 // driver last, so everything that can happen at one instant happens before the driver looks.
-void SimDevice::Schedule(std::unique_lock<std::mutex>& lock, Proc& self) {
+void Scheduler::Schedule(std::unique_lock<std::mutex>& lock, Proc& self) {
   for (;;) {
     Proc* next = nullptr;
     for (size_t i = 1; i < live_.size() && next == nullptr; ++i) {
@@ -92,89 +154,72 @@ void SimDevice::Schedule(std::unique_lock<std::mutex>& lock, Proc& self) {
   }
 }
 
-void SimDevice::Block(Proc& self) {
+void Scheduler::Block(Proc& self) {
   std::unique_lock<std::mutex> lock(mutex_);
   self.state = State::Blocked;
   Schedule(lock, self);
   ReapEnded();
   self.state = State::Running;
   self.wait = Wait::None;
-  if (terminating_ && self.pid != 0) throw internal::Terminated{};
+  if (terminating_ && self.pid != 0) throw Terminated{};
   // A program restarted the device: the driver takes every other program down with it.
   if (rebooted_ && self.pid == 0) UnwindPrograms(lock);
 }
 
-void SimDevice::ThreadMain(SimDevice* device, Proc* p) {
+void Scheduler::ThreadMain(Scheduler* scheduler, Proc* p) {
   {
-    std::unique_lock<std::mutex> lock(device->mutex_);
-    p->cv.wait(lock, [&] { return device->running_ == p; });
-    device->ReapEnded();
+    std::unique_lock<std::mutex> lock(scheduler->mutex_);
+    p->cv.wait(lock, [&] { return scheduler->running_ == p; });
+    scheduler->ReapEnded();
     p->state = State::Running;
   }
-  internal::Bind(device, p);
+  Bind(&scheduler->device_, p);
   int code = 0;
   try {
-    if (!device->terminating_ && p->entry) code = p->entry();
-  } catch (const internal::Terminated&) {
+    if (!scheduler->terminating_ && p->entry) code = p->entry();
+  } catch (const Terminated&) {
     code = -1;
   }
-  device->FinishProc(*p, code);
-  std::unique_lock<std::mutex> lock(device->mutex_);
+  scheduler->FinishProc(*p, code);
+  std::unique_lock<std::mutex> lock(scheduler->mutex_);
   p->state = State::Exited;
   // Its remaining memory goes now; the record itself once the next holder of the token joins it.
   p->queue = {};
   p->timers = {};
   p->classes = {};
   p->entry = nullptr;
-  if (!device->terminating_) device->ended_.push_back(p->pid);
-  if (device->terminating_) {
-    device->running_ = device->procs_[0].get();
-    device->procs_[0]->cv.notify_one();  // the driver, never freed
+  if (!scheduler->terminating_) scheduler->ended_.push_back(p->pid);
+  if (scheduler->terminating_) {
+    scheduler->running_ = scheduler->procs_[0].get();
+    scheduler->procs_[0]->cv.notify_one();  // the driver, never freed
     return;
   }
-  device->Schedule(lock, *p);
+  scheduler->Schedule(lock, *p);
 }
 
-void SimDevice::BlockSleep(uint32_t ms) {
-  Proc& self = *internal::CurrentProc();
+void Scheduler::BlockSleep(uint32_t ms) {
+  Proc& self = *CurrentProc();
   self.wait = Wait::Sleep;
   self.deadline = now_ + ms;
   Block(self);
 }
 
-void SimDevice::BlockForMessage() {
-  Proc& self = *internal::CurrentProc();
+void Scheduler::BlockForMessage() {
+  Proc& self = *CurrentProc();
   self.wait = Wait::Message;
   Block(self);
 }
 
-// The box closes at the deadline even when a message is due at that very instant: that message is
-// left for the program's own loop, so a box answered at once never delivers anything.
-void SimDevice::ModalWait(uint32_t ms) {
-  Proc& self = *internal::CurrentProc();
-  const uint64_t until = now_ + ms;
-  plat::Message m;
-  while (now_ < until) {
-    if (TakeMessage(&m, nullptr, true, false)) {
-      CallProc(m.window, m.message, m.wParam, m.lParam);
-      continue;
-    }
-    self.wait = Wait::Modal;
-    self.deadline = until;
-    Block(self);
-  }
-}
-
-void SimDevice::BlockForDialogMessage() {
-  Proc& self = *internal::CurrentProc();
+void Scheduler::BlockForModal(uint64_t deadline) {
+  Proc& self = *CurrentProc();
   self.wait = Wait::Modal;
-  self.deadline = UINT64_MAX;
+  self.deadline = deadline;
   Block(self);
 }
 
-plat::WaitResult SimDevice::BlockForExit(int pid, uint32_t timeoutMs) {
+plat::WaitResult Scheduler::BlockForExit(int pid, uint32_t timeoutMs) {
   if (!KnownPid(pid)) return plat::WaitResult::Failed;
-  Proc& self = *internal::CurrentProc();
+  Proc& self = *CurrentProc();
   if (!Ended(pid)) {
     self.wait = Wait::ProcessExit;
     self.waitPid = pid;
@@ -184,15 +229,15 @@ plat::WaitResult SimDevice::BlockForExit(int pid, uint32_t timeoutMs) {
   return Ended(pid) ? plat::WaitResult::Exited : plat::WaitResult::TimedOut;
 }
 
-void SimDevice::RunFor(uint32_t ms) {
+void Scheduler::RunFor(uint32_t ms) {
   Proc& driver = *procs_[0];
   driver.wait = Wait::Time;
   driver.deadline = now_ + ms;
   Block(driver);
 }
 
-bool SimDevice::RunUntilExit(plat::Process process, uint32_t maxMs) {
-  int pid = internal::ProcessPid(process);
+bool Scheduler::RunUntilExit(plat::Process process, uint32_t maxMs) {
+  int pid = ProcessPid(process);
   if (!KnownPid(pid)) return false;
   Proc& driver = *procs_[0];
   driver.wait = Wait::ProcessExit;
@@ -200,6 +245,14 @@ bool SimDevice::RunUntilExit(plat::Process process, uint32_t maxMs) {
   driver.deadline = now_ + maxMs;
   Block(driver);
   return Ended(pid);
+}
+
+void Scheduler::Reboot() {
+  Log(LogKind::Reboot);
+  log_.Close();
+  rebooted_ = true;
+  terminating_ = true;
+  throw Terminated{};
 }
 
 }  // namespace sim

@@ -1,49 +1,75 @@
-// The shell of the simulated device: the tray, popup menus whose choice the driver scripts, and the
-// foreground window coming back when the one in front goes.
-#include <algorithm>
+// The shell of the simulated device: message boxes, named events, the tray as the user taps it.
+#include "platform/sim/shell.h"
 
-#include "platform/platform.h"
-#include "platform/sim/internal.h"
-#include "platform/sim/ui_state.h"
+#include <algorithm>
+#include <iterator>
 
 namespace sim {
 
 namespace {
-constexpr size_t kForegroundHistory = 64;
 
-SimDevice& D() { return SimDevice::Current(); }
-SimDevice::Ui& U() { return D().UiState(); }
-
-SimDevice::Ui::MenuRec* LiveMenu(plat::Menu menu) {
-  auto& menus = U().menus;
-  size_t i = reinterpret_cast<uintptr_t>(menu) - 1;
-  return menu != nullptr && i < menus.size() && menus[i].live ? &menus[i] : nullptr;
+int DefaultButton(uint32_t flags) {
+  const uint32_t def = (flags >> 8) & 0xF;  // 0 first, 1 second, 2 third button
+  switch (flags & 0xF) {
+    case plat::kMbOkCancel: return def == 1 ? plat::kIdCancel : plat::kIdOk;
+    case 2: return def == 0 ? 3 : (def == 1 ? 4 : 5);  // abort, retry, ignore
+    case plat::kMbYesNoCancel: return def == 0 ? plat::kIdYes : (def == 1 ? plat::kIdNo : plat::kIdCancel);
+    case plat::kMbYesNo: return def == 1 ? plat::kIdNo : plat::kIdYes;
+    case 5: return def == 1 ? plat::kIdCancel : 4;  // retry, cancel
+    default: return plat::kIdOk;
+  }
 }
+
+bool HasButton(uint32_t flags, int button) {
+  // The buttons of each kind of box, by the kind's number; kinds beyond these show OK alone.
+  static constexpr int kButtons[][3] = {
+      {plat::kIdOk, 0, 0},
+      {plat::kIdOk, plat::kIdCancel, 0},
+      {3, 4, 5},  // abort, retry, ignore
+      {plat::kIdYes, plat::kIdNo, plat::kIdCancel},
+      {plat::kIdYes, plat::kIdNo, 0},
+      {4, plat::kIdCancel, 0},  // retry, cancel
+  };
+  const uint32_t kind = flags & 0xF;
+  const int* row = kButtons[kind < std::size(kButtons) ? kind : 0];
+  return button != 0 && (row[0] == button || row[1] == button || row[2] == button);
+}
+
 }  // namespace
 
-void SimDevice::Ui::NoteForeground(plat::Window window) {
-  if (window == nullptr) return;
-  std::erase(foregroundHistory, window);
-  if (foregroundHistory.size() == kForegroundHistory) foregroundHistory.erase(foregroundHistory.begin());
-  foregroundHistory.push_back(window);
-}
-
-plat::Window SimDevice::Ui::PreviousForeground(const SimDevice& device, plat::Window leaving) const {
-  for (auto it = foregroundHistory.rbegin(); it != foregroundHistory.rend(); ++it) {
-    if (*it == leaving) continue;
-    const WindowRec* w = device.Win(*it);
-    if (w != nullptr && w->visible) return *it;
+Shell::Shell(Scheduler& scheduler, Windows& windows, Ui& ui) : scheduler_(scheduler), windows_(windows), ui_(ui) {
+  for (const char16_t* name : {u"BackLightChangeEvent", u"UserActiveEvent", u"TouchEvent"}) {
+    namedEvents_[name] = true;
   }
-  return nullptr;
 }
 
-void SimDevice::ForegroundGone(plat::Window window) {
-  if (foreground_ == window) foreground_ = ui_->PreviousForeground(*this, window);
+// The box is logged as it opens, with the button it is going to return, so that the log reads in
+// the order things appear on the screen.
+int Shell::ShowMessageBox(const WChar* text, const WChar* title, uint32_t flags) {
+  int answer = DefaultButton(flags);
+  int64_t openMs = -1;
+  if (!answers_.empty()) {
+    const ScriptedAnswer scripted = answers_.front();
+    answers_.erase(answers_.begin());
+    if (HasButton(flags, scripted.button)) answer = scripted.button;
+    openMs = scripted.afterMs;
+  }
+  LogEntry& e = scheduler_.Log(LogKind::MessageBox, title != nullptr ? title : u"", text != nullptr ? text : u"");
+  e.a = flags;
+  e.b = static_cast<uint32_t>(answer);
+  e.c = openMs;
+  if (openMs > 0) windows_.ModalWait(static_cast<uint32_t>(openMs));
+  return answer;
 }
 
-void SimDevice::QueueMenuChoice(uint32_t id, uint32_t afterMs) { ui_->menuChoices.push_back({id, afterMs}); }
+bool Shell::SetNamedEvent(const WChar* name) {
+  auto it = namedEvents_.find(std::u16string_view(name));
+  if (it == namedEvents_.end() || !it->second) return false;
+  scheduler_.Log(LogKind::EventSet, name);
+  return true;
+}
 
-std::vector<const SimDevice::Ui::TrayRec*> SimDevice::Ui::TrayInOrder() const {
+std::vector<const Ui::TrayRec*> Ui::TrayInOrder() const {
   std::vector<const TrayRec*> out;
   for (const TrayRec& t : tray) {
     if (t.live) out.push_back(&t);
@@ -52,24 +78,24 @@ std::vector<const SimDevice::Ui::TrayRec*> SimDevice::Ui::TrayInOrder() const {
   return out;
 }
 
-bool SimDevice::TapTrayIcon(size_t index) {
-  const auto shown = ui_->TrayInOrder();
+bool Shell::TapTrayIcon(size_t index) {
+  const auto shown = ui_.TrayInOrder();
   if (index >= shown.size()) return false;
   const Ui::TrayRec& icon = *shown[index];
-  const WindowRec* w = Win(icon.window);
+  const WindowRec* w = windows_.Win(icon.window);
   if (w == nullptr) return false;
   // The shell posts the tap; it is the user's doing, not a program's post, so it is not logged.
-  return Enqueue({icon.window, icon.callbackMessage, icon.id, static_cast<intptr_t>(plat::kWmLButtonDown)});
+  return windows_.Enqueue({icon.window, icon.callbackMessage, icon.id, static_cast<intptr_t>(plat::kWmLButtonDown)});
 }
 
-std::vector<TrayIconInfo> SimDevice::TrayIcons() const {
+std::vector<TrayIconInfo> Shell::TrayIcons() const {
   std::vector<TrayIconInfo> out;
-  for (const Ui::TrayRec* shown : ui_->TrayInOrder()) {
+  for (const Ui::TrayRec* shown : ui_.TrayInOrder()) {
     const Ui::TrayRec& t = *shown;
     TrayIconInfo info{t.window, t.id, t.callbackMessage, t.tip, false, 0, 0, {}};
     size_t i = reinterpret_cast<uintptr_t>(t.icon) - 1;
-    if (t.icon != nullptr && i < ui_->icons.size() && ui_->icons[i].live) {
-      const Ui::IconRec& icon = ui_->icons[i];
+    if (t.icon != nullptr && i < ui_.icons.size() && ui_.icons[i].live) {
+      const Ui::IconRec& icon = ui_.icons[i];
       info.iconAlive = true;
       info.iconResource = icon.resourceId;
       info.iconSize = icon.size;
@@ -81,105 +107,3 @@ std::vector<TrayIconInfo> SimDevice::TrayIcons() const {
 }
 
 }  // namespace sim
-
-namespace plat {
-
-bool AddTrayIcon(Window window, uint32_t id, uint32_t callbackMessage, Icon icon, const WChar* tip) {
-  sim::SimDevice& d = sim::D();
-  if (d.Win(window) == nullptr) return false;
-  sim::SimDevice::Ui& ui = sim::U();
-  for (const auto& t : ui.tray) {
-    if (t.live && t.window == window && t.id == id) return false;
-  }
-  // Freed records keep their tip's buffer: showing a hint again allocates nothing.
-  auto slot = std::find_if(ui.tray.begin(), ui.tray.end(), [](const auto& t) { return !t.live; });
-  if (slot == ui.tray.end()) {
-    ui.tray.emplace_back();
-    slot = ui.tray.end() - 1;
-    slot->tip.reserve(128);
-  }
-  slot->live = true;
-  slot->serial = ++ui.traySerial;
-  slot->window = window;
-  slot->id = id;
-  slot->callbackMessage = callbackMessage;
-  slot->icon = icon;
-  slot->tip.assign(tip != nullptr ? tip : u"");
-  d.LogEvent(sim::LogKind::TrayAdd, slot->tip);
-  return true;
-}
-
-bool DeleteTrayIcon(Window window, uint32_t id) {
-  for (auto& t : sim::U().tray) {
-    if (!t.live || t.window != window || t.id != id) continue;
-    t.live = false;
-    sim::D().LogEvent(sim::LogKind::TrayDelete, {});
-    return true;
-  }
-  return false;
-}
-
-Menu NewPopupMenu() {
-  auto& menus = sim::U().menus;
-  size_t i = 0;
-  while (i < menus.size() && menus[i].live) ++i;
-  if (i == menus.size()) menus.emplace_back();
-  menus[i].live = true;
-  menus[i].items.clear();
-  return reinterpret_cast<Menu>(i + 1);
-}
-
-bool AppendMenuItem(Menu menu, uint32_t id, const WChar* text) {
-  auto* m = sim::LiveMenu(menu);
-  if (m == nullptr) return false;
-  m->items.push_back({id, false, text != nullptr ? text : u""});
-  return true;
-}
-
-bool AppendMenuSeparator(Menu menu) {
-  auto* m = sim::LiveMenu(menu);
-  if (m == nullptr) return false;
-  m->items.push_back({0, true, u"-"});
-  return true;
-}
-
-// The user's choice was scripted in advance; one that is not an item of this menu (or none) picks
-// nothing, as a tap outside the menu does. The menu stays open, modal, until the choice is made.
-// A tap of the script has no place on the screen.
-bool PointerPosition(int*, int*) { return false; }
-
-uint32_t ShowPopupMenu(Menu menu, MenuAnchor, int x, int y, Window) {
-  auto* m = sim::LiveMenu(menu);
-  if (m == nullptr) return 0;
-  sim::SimDevice::Ui& ui = sim::U();
-  uint32_t choice = 0;
-  uint32_t openMs = 0;
-  if (!ui.menuChoices.empty()) {
-    const sim::SimDevice::Ui::MenuChoice wanted = ui.menuChoices.front();
-    ui.menuChoices.erase(ui.menuChoices.begin());
-    for (const auto& item : m->items) {
-      if (!item.separator && item.id == wanted.id) choice = wanted.id;
-    }
-    openMs = wanted.afterMs;
-  }
-  ui.menuText.clear();
-  for (size_t k = 0; k < m->items.size(); ++k) {
-    if (k > 0) ui.menuText.push_back(u'\n');
-    ui.menuText.append(m->items[k].text);
-  }
-  sim::LogEntry& e = sim::D().LogEvent(sim::LogKind::Menu, ui.menuText);
-  e.a = choice;
-  e.b = static_cast<uint32_t>(x);
-  e.c = y;
-  if (openMs > 0) sim::D().ModalWait(openMs);
-  return choice;
-}
-
-void FreeMenu(Menu menu) {
-  if (auto* m = sim::LiveMenu(menu)) {
-    m->live = false;
-    m->items.clear();
-  }
-}
-
-}  // namespace plat

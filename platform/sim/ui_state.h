@@ -1,4 +1,5 @@
-// What the simulated device keeps of drawing, icons, the tray and menus (drawing.cpp, shell.cpp).
+// What the simulated device keeps of drawing, icons, the tray and menus (drawing.cpp, shell.cpp,
+// shell_calls.cpp).
 //
 // Every object lives in a pool whose freed slots are reused and whose buffers keep their capacity,
 // so a program that paints or measures the same way again allocates nothing on the host.
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/device.h"
+#include "platform/platform.h"
+#include "platform/sim/views.h"
 
 namespace sim {
 
@@ -42,7 +44,7 @@ struct Canvas {
   std::vector<PaintOp> Ops() const;
 };
 
-struct SimDevice::Ui {
+struct Ui {
   struct FontRec {
     bool live;
     int charHeight;
@@ -106,12 +108,10 @@ struct SimDevice::Ui {
   };
   std::vector<MenuChoice> menuChoices;
   std::u16string menuText;  // scratch for the menu log line
-  // Windows that were in the foreground, oldest first: when the foreground window goes, the one
-  // before it that still exists comes back, as the platform activates the next window.
-  std::vector<plat::Window> foregroundHistory;
 
-  void NoteForeground(plat::Window window);
-  plat::Window PreviousForeground(const SimDevice& device, plat::Window leaving) const;
+  // What the last finished paint of `window` drew, in order.
+  std::vector<PaintOp> LastPaint(plat::Window window) const;
+  LiveObjects CountLiveObjects() const;
 };
 
 }  // namespace sim

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "platform/platform.h"
-#include "platform/sim/dialog_state.h"
-#include "platform/sim/internal.h"
+#include "platform/sim/dialogs.h"
 
 namespace sim {
 
-using Kind = SimDevice::Dialogs::Kind;
+using Kind = Dialogs::Kind;
 
 namespace {
 uintptr_t CommandParam(int id, uint32_t notification) {
@@ -16,52 +15,40 @@ uintptr_t CommandParam(int id, uint32_t notification) {
 }
 }  // namespace
 
-plat::Window SimDevice::FindTitled(const std::u16string& title) const {
-  for (size_t i = windows_.size(); i-- > 0;) {
-    const WindowRec& w = windows_[i];
-    if (!w.destroyed && w.parent == nullptr && w.title == title) return internal::ToWindow(i);
-  }
-  return nullptr;
-}
-
-size_t SimDevice::HotKeyCount(plat::Window window) const {
-  return static_cast<size_t>(
-      std::count_if(hotKeys_.begin(), hotKeys_.end(), [&](const HotKeyInfo& h) { return h.owner == window; }));
-}
-
-UserInput SimDevice::Click(plat::Window window, int id) {
-  const WindowRec* w = Win(window);
+UserInput Dialogs::Click(plat::Window window, int id) {
+  const WindowRec* w = windows_.Win(window);
   if (w == nullptr) return UserInput::NoWindow;
-  const Dialogs::Record* top = dialogs_->Of(*this, window);
+  const Record* top = Of(window);
   if (top != nullptr && top->ownedModal > 0) return UserInput::Disabled;
-  plat::Window control = ChildWindowRec(window, id);
+  plat::Window control = windows_.ChildWindowRec(window, id);
   if (control == nullptr) {
     // The dialog's frame: its close button, and the shell's Done button once fitted to the shell.
     const bool dialog = top != nullptr && top->kind == Kind::Dialog;
     if (!dialog || !(id == plat::kIdCancel || (id == plat::kIdOk && top->fitted))) return UserInput::NoControl;
-    return Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifyClicked), 0}) ? UserInput::Done
-                                                                                          : UserInput::NotListening;
+    return windows_.Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifyClicked), 0})
+               ? UserInput::Done
+               : UserInput::NotListening;
   }
-  Dialogs::Record* rec = dialogs_->Of(*this, control);
+  Record* rec = Of(control);
   if (rec == nullptr || (rec->kind != Kind::Button && rec->kind != Kind::CheckBox)) return UserInput::WrongKind;
   if (!rec->enabled) return UserInput::Disabled;
   const bool wasChecked = rec->checked;
   if (rec->kind == Kind::CheckBox) rec->checked = !rec->checked;
-  if (!Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifyClicked),
-                static_cast<intptr_t>(reinterpret_cast<uintptr_t>(control))})) {
+  if (!windows_.Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifyClicked),
+                         static_cast<intptr_t>(reinterpret_cast<uintptr_t>(control))})) {
     rec->checked = wasChecked;
     return UserInput::NotListening;
   }
   return UserInput::Done;
 }
 
-UserInput SimDevice::Choose(plat::Window window, int id, uintptr_t data) {
-  if (Win(window) == nullptr) return UserInput::NoWindow;
-  const Dialogs::Record* top = dialogs_->Of(*this, window);
+UserInput Dialogs::Choose(plat::Window window, int id, uintptr_t data) {
+  if (windows_.Win(window) == nullptr) return UserInput::NoWindow;
+  const Record* top = Of(window);
   if (top != nullptr && top->ownedModal > 0) return UserInput::Disabled;
-  plat::Window control = ChildWindowRec(window, id);
+  plat::Window control = windows_.ChildWindowRec(window, id);
   if (control == nullptr) return UserInput::NoControl;
-  Dialogs::Record* rec = dialogs_->Of(*this, control);
+  Record* rec = Of(control);
   if (rec == nullptr || (rec->kind != Kind::Combo && rec->kind != Kind::List)) return UserInput::WrongKind;
   if (!rec->enabled) return UserInput::Disabled;
   auto it =
@@ -69,42 +56,43 @@ UserInput SimDevice::Choose(plat::Window window, int id, uintptr_t data) {
   if (it == rec->entries.end()) return UserInput::NoEntry;
   const int before = rec->selected;
   rec->selected = static_cast<int>(it - rec->entries.begin());
-  if (!Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifySelChange),
-                static_cast<intptr_t>(reinterpret_cast<uintptr_t>(control))})) {
+  if (!windows_.Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifySelChange),
+                         static_cast<intptr_t>(reinterpret_cast<uintptr_t>(control))})) {
     rec->selected = before;
     return UserInput::NotListening;
   }
   return UserInput::Done;
 }
 
-UserInput SimDevice::EditText(plat::Window window, int id, const std::u16string& text) {
-  if (Win(window) == nullptr) return UserInput::NoWindow;
-  const Dialogs::Record* top = dialogs_->Of(*this, window);
+UserInput Dialogs::EditText(plat::Window window, int id, const std::u16string& text) {
+  if (windows_.Win(window) == nullptr) return UserInput::NoWindow;
+  const Record* top = Of(window);
   if (top != nullptr && top->ownedModal > 0) return UserInput::Disabled;
-  plat::Window control = ChildWindowRec(window, id);
+  plat::Window control = windows_.ChildWindowRec(window, id);
   if (control == nullptr) return UserInput::NoControl;
-  Dialogs::Record* rec = dialogs_->Of(*this, control);
+  Record* rec = Of(control);
   if (rec == nullptr || rec->kind != Kind::Edit) return UserInput::WrongKind;
   if (!rec->enabled) return UserInput::Disabled;
   // What the user types stops at the limit; only text the program sets may be longer.
   const std::u16string typed =
       rec->editLimit != 0 && text.size() > rec->editLimit ? text.substr(0, rec->editLimit) : text;
-  WindowRec* edit = Win(control);
+  WindowRec* edit = windows_.Win(control);
   const std::u16string before = edit->title;
   edit->title = typed;
-  if (!Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifyEditChange),
-                static_cast<intptr_t>(reinterpret_cast<uintptr_t>(control))})) {
+  if (!windows_.Enqueue({window, plat::kWmCommand, CommandParam(id, plat::kNotifyEditChange),
+                         static_cast<intptr_t>(reinterpret_cast<uintptr_t>(control))})) {
     edit->title = before;
     return UserInput::NotListening;
   }
   return UserInput::Done;
 }
 
-UserInput SimDevice::MenuCommand(plat::Window window, int id) {
-  if (Win(window) == nullptr) return UserInput::NoWindow;
-  const Dialogs::Record* top = dialogs_->Of(*this, window);
+UserInput Dialogs::MenuCommand(plat::Window window, int id) {
+  if (windows_.Win(window) == nullptr) return UserInput::NoWindow;
+  const Record* top = Of(window);
   if (top != nullptr && top->ownedModal > 0) return UserInput::Disabled;
-  return Enqueue({window, plat::kWmCommand, CommandParam(id, 0), 0}) ? UserInput::Done : UserInput::NotListening;
+  return windows_.Enqueue({window, plat::kWmCommand, CommandParam(id, 0), 0}) ? UserInput::Done
+                                                                              : UserInput::NotListening;
 }
 
 }  // namespace sim

@@ -1,17 +1,28 @@
 // Windows, window classes, message queues, painting and timers of the simulated device.
-#include "platform/sim/dialog_state.h"
-#include "platform/sim/internal.h"
-#include "platform/sim/ui_state.h"
-#include "platform/wtext.h"
+#include "platform/sim/windows.h"
+
+#include <algorithm>
 
 namespace sim {
 
 namespace {
 constexpr size_t kTextReserve = 1 << 16;
+constexpr size_t kForegroundHistory = 64;
 }  // namespace
 
-bool SimDevice::RegisterClass(const WChar* name, plat::WndProc proc) {
-  Proc& self = *internal::CurrentProc();
+Windows::Windows(const SimOptions& options, Scheduler& scheduler, HotKeyTable& hotKeys)
+    : options_(options), scheduler_(scheduler), hotKeys_(hotKeys) {
+  windows_.reserve(256);
+  foregroundHistory_.reserve(kForegroundHistory);
+}
+
+Scheduler::WindowHooks Windows::Hooks() {
+  return {this, [](const void* w, int pid) { return static_cast<const Windows*>(w)->PaintDue(pid); },
+          [](void* w, int pid) { static_cast<Windows*>(w)->DropWindowsOf(pid); }};
+}
+
+bool Windows::RegisterClass(const WChar* name, plat::WndProc proc) {
+  Proc& self = *CurrentProc();
   for (auto& c : self.classes) {
     if (c.first == name) return false;
   }
@@ -19,25 +30,25 @@ bool SimDevice::RegisterClass(const WChar* name, plat::WndProc proc) {
   return true;
 }
 
-bool SimDevice::UnregisterClass(const WChar* name) {
-  Proc& self = *internal::CurrentProc();
+bool Windows::UnregisterClass(const WChar* name) {
+  Proc& self = *CurrentProc();
   return std::erase_if(self.classes, [&](const auto& c) { return c.first == name; }) > 0;
 }
 
-SimDevice::WindowRec* SimDevice::Win(plat::Window window) {
-  size_t i = internal::WindowIndex(window);
+WindowRec* Windows::Win(plat::Window window) {
+  size_t i = WindowIndex(window);
   if (window == nullptr || i >= windows_.size() || windows_[i].destroyed) return nullptr;
   return &windows_[i];
 }
 
-const SimDevice::WindowRec* SimDevice::Win(plat::Window window) const {
-  size_t i = internal::WindowIndex(window);
+const WindowRec* Windows::Win(plat::Window window) const {
+  size_t i = WindowIndex(window);
   if (window == nullptr || i >= windows_.size() || windows_[i].destroyed) return nullptr;
   return &windows_[i];
 }
 
-plat::Window SimDevice::CreateWindowRec(const plat::WindowSpec& spec) {
-  Proc& self = *internal::CurrentProc();
+plat::Window Windows::CreateWindowRec(const plat::WindowSpec& spec) {
+  Proc& self = *CurrentProc();
   // A trait no backend knows is a mistake of the caller's, refused as the device refuses it.
   if (spec.className == nullptr || (spec.traits & ~plat::kAllWindowTraits) != 0) return nullptr;
   plat::WndProc proc = nullptr;
@@ -74,42 +85,41 @@ plat::Window SimDevice::CreateWindowRec(const plat::WindowSpec& spec) {
   rec.visible = visible;
   rec.invalid = visible;
   windows_.push_back(std::move(rec));
-  plat::Window handle = internal::ToWindow(windows_.size() - 1);
+  plat::Window handle = ToWindow(windows_.size() - 1);
   if (proc(spec.context, handle, plat::kWmCreate, 0, 0) == -1) {
-    windows_[internal::WindowIndex(handle)].destroyed = true;
+    windows_[WindowIndex(handle)].destroyed = true;
     return nullptr;
   }
   if (visible) Announce(handle, true);
   return handle;
 }
 
-plat::Window SimDevice::AddSystemWindow(WindowRec rec) {
-  rec.owner = CurrentPid();
+plat::Window Windows::AddSystemWindow(WindowRec rec) {
+  rec.owner = scheduler_.CurrentPid();
   rec.announced = false;
   rec.destroyed = false;
   windows_.push_back(std::move(rec));
-  plat::Window handle = internal::ToWindow(windows_.size() - 1);
+  plat::Window handle = ToWindow(windows_.size() - 1);
   if (windows_.back().visible) Announce(handle, true);
   return handle;
 }
 
 // Only what the user can see changes: a top-level window appearing, and the same window going.
-void SimDevice::Announce(plat::Window window, bool open) {
+void Windows::Announce(plat::Window window, bool open) {
   WindowRec* w = Win(window);
   if (w == nullptr || w->parent != nullptr || w->announced == open) return;
   w->announced = open;
-  LogEntry& e = AddLog(open ? LogKind::WindowOpen : LogKind::WindowClosed);
+  LogEntry& e = scheduler_.Log(open ? LogKind::WindowOpen : LogKind::WindowClosed, w->title);
   e.pid = w->owner;
   e.a = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
-  e.s1Offset = AddString(w->title, &e.s1Length);
 }
 
-std::u16string SimDevice::TitleEver(plat::Window window) const {
-  const size_t i = internal::WindowIndex(window);
+std::u16string Windows::TitleEver(plat::Window window) const {
+  const size_t i = WindowIndex(window);
   return window != nullptr && i < windows_.size() ? windows_[i].title : u"";
 }
 
-void SimDevice::ClientOrigin(plat::Window window, int* x, int* y) const {
+void Windows::ClientOrigin(plat::Window window, int* x, int* y) const {
   *x = 0;
   *y = 0;
   for (const WindowRec* w = Win(window); w != nullptr; w = Win(w->parent)) {
@@ -119,7 +129,7 @@ void SimDevice::ClientOrigin(plat::Window window, int* x, int* y) const {
   }
 }
 
-bool SimDevice::WindowArea(plat::Window window, plat::Rect* rect) const {
+bool Windows::WindowArea(plat::Window window, plat::Rect* rect) const {
   const WindowRec* w = Win(window);
   if (w == nullptr || rect == nullptr) return false;
   int x = 0, y = 0;
@@ -130,127 +140,128 @@ bool SimDevice::WindowArea(plat::Window window, plat::Rect* rect) const {
   return true;
 }
 
-plat::Window SimDevice::ChildWindowRec(plat::Window parent, int controlId) const {
+plat::Window Windows::ChildWindowRec(plat::Window parent, int controlId) const {
   if (Win(parent) == nullptr) return nullptr;
   for (size_t i = 0; i < windows_.size(); ++i) {
     const WindowRec& w = windows_[i];
-    if (!w.destroyed && w.parent == parent && w.controlId == controlId) return internal::ToWindow(i);
+    if (!w.destroyed && w.parent == parent && w.controlId == controlId) return ToWindow(i);
   }
   return nullptr;
 }
 
-intptr_t SimDevice::CallProc(plat::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t Windows::CallProc(plat::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   const WindowRec* w = Win(window);
-  if (w == nullptr || w->proc == nullptr || w->owner != CurrentPid()) return 0;
+  if (w == nullptr || w->proc == nullptr || w->owner != scheduler_.CurrentPid()) return 0;
   return w->proc(w->context, window, message, wParam, lParam);
 }
 
 // Children go first, as the platform destroys them before their parent.
-bool SimDevice::DestroyWindowRec(plat::Window window) {
+bool Windows::DestroyWindowRec(plat::Window window) {
   WindowRec* w = Win(window);
-  if (w == nullptr || w->owner != CurrentPid()) return false;
+  if (w == nullptr || w->owner != scheduler_.CurrentPid()) return false;
   for (size_t i = 0; i < windows_.size(); ++i) {
-    if (!windows_[i].destroyed && windows_[i].parent == window) DestroyWindowRec(internal::ToWindow(i));
+    if (!windows_[i].destroyed && windows_[i].parent == window) DestroyWindowRec(ToWindow(i));
   }
   CallProc(window, plat::kWmDestroy, 0, 0);
   if (Win(window) != nullptr) DropWindow(window);
   return true;
 }
 
+void Windows::DropWindowsOf(int pid) {
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    if (windows_[i].owner == pid && !windows_[i].destroyed) DropWindow(ToWindow(i));
+  }
+}
+
 // A window going away, destroyed or with its program: its hot keys and timers go with it, and the
 // window before it comes back to the front.
-void SimDevice::DropWindow(plat::Window window) {
+void Windows::DropWindow(plat::Window window) {
   Announce(window, false);
   WindowRec* w = Win(window);
   w->destroyed = true;
   w->visible = false;
-  std::erase_if(hotKeys_, [&](const HotKeyInfo& h) { return h.owner == window; });
-  std::erase_if(procs_[w->owner]->timers, [&](const Timer& t) { return t.window == window; });
+  hotKeys_.RemoveOwnedBy(window);
+  std::erase_if(scheduler_.ProcAt(w->owner).timers, [&](const Timer& t) { return t.window == window; });
   ForegroundGone(window);
 }
 
-plat::Window SimDevice::FindWindowRec(const WChar* cls, const WChar* title) const {
+plat::Window Windows::FindWindowRec(const WChar* cls, const WChar* title) const {
   for (size_t i = 0; i < windows_.size(); ++i) {
     const WindowRec& w = windows_[i];
     if (w.destroyed || w.parent != nullptr) continue;
     if (cls != nullptr && w.className != cls) continue;
     if (title != nullptr && w.title != title) continue;
-    return internal::ToWindow(i);
+    return ToWindow(i);
   }
   return nullptr;
 }
 
-plat::Window SimDevice::FindWindow(const std::u16string& className, const std::u16string& title) const {
+plat::Window Windows::FindWindow(const std::u16string& className, const std::u16string& title) const {
   return FindWindowRec(className.c_str(), title.c_str());
 }
 
-std::u16string SimDevice::WindowClass(plat::Window window) const {
+std::u16string Windows::WindowClass(plat::Window window) const {
   const WindowRec* w = Win(window);
   return w != nullptr ? w->className : u"";
 }
 
-std::u16string SimDevice::WindowTitle(plat::Window window) const {
+std::u16string Windows::WindowTitle(plat::Window window) const {
   const WindowRec* w = Win(window);
   return w != nullptr ? w->title : u"";
 }
 
-bool SimDevice::Post(plat::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+bool Windows::Post(plat::Window window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   WindowRec* w = Win(window);
   if (w == nullptr) return false;
-  if (w->owner != CurrentPid()) {
-    LogEntry& e = AddLog(LogKind::Post);
+  if (w->owner != scheduler_.CurrentPid()) {
+    LogEntry& e = scheduler_.Log(LogKind::Post, w->className);
     e.a = message;
     e.b = static_cast<uint32_t>(wParam);
     e.c = lParam;
-    e.s1Offset = AddString(w->className, &e.s1Length);
   }
-  const Proc& owner = *procs_[w->owner];
+  const Proc& owner = scheduler_.ProcAt(w->owner);
   if (!owner.hasThread || owner.state == Proc::State::Exited) return true;  // nobody reads that queue
   return Enqueue({window, message, wParam, lParam});
 }
 
 // Appends to the queue of the window's program; false when the queue is full or nobody reads it.
-bool SimDevice::Enqueue(const plat::Message& message) {
-  Proc& owner = *procs_[Win(message.window)->owner];
+bool Windows::Enqueue(const plat::Message& message) {
+  Proc& owner = scheduler_.ProcAt(Win(message.window)->owner);
   if (!owner.hasThread || owner.state == Proc::State::Exited || owner.queueCount == owner.queue.size()) return false;
   owner.queue[(owner.queueHead + owner.queueCount) % owner.queue.size()] = message;
   ++owner.queueCount;
   return true;
 }
 
-void SimDevice::PostQuit(int code) {
-  Proc& self = *internal::CurrentProc();
+void Windows::PostQuit(int code) {
+  Proc& self = *CurrentProc();
   self.quitPosted = true;
   self.quitCode = code;
 }
 
-void SimDevice::LogBroadcast(uint32_t message, uintptr_t wParam) {
-  LogEntry& e = AddLog(LogKind::Broadcast);
+void Windows::LogBroadcast(uint32_t message, uintptr_t wParam) {
+  LogEntry& e = scheduler_.Log(LogKind::Broadcast);
   e.a = message;
   e.b = static_cast<uint32_t>(wParam);
 }
 
-bool SimDevice::HasMessage(const Proc& p, bool countQuit) const {
-  if (p.queueCount > 0 || (countQuit && p.quitPosted)) return true;
-  for (const Timer& t : p.timers) {
-    if (t.due <= now_) return true;
-  }
+bool Windows::PaintDue(int pid) const {
   for (const WindowRec& w : windows_) {
-    if (w.owner == p.pid && !w.destroyed && w.visible && w.invalid) return true;
+    if (w.owner == pid && !w.destroyed && w.visible && w.invalid) return true;
   }
   return false;
 }
 
 // The platform's order: posted messages, then the quit request, then painting, then timers.
-bool SimDevice::TakeMessage(plat::Message* out, plat::Window filter, bool remove, bool takeQuit) {
-  Proc& self = *internal::CurrentProc();
+bool Windows::TakeMessage(plat::Message* out, plat::Window filter, bool remove, bool takeQuit) {
+  Proc& self = *CurrentProc();
   const size_t cap = self.queue.size();
   for (size_t k = 0; k < self.queueCount; ++k) {
     plat::Message& m = self.queue[(self.queueHead + k) % cap];
     if (filter != nullptr && m.window != filter) continue;
     *out = m;
     if (remove) {
-      Wakes& wakes = wakes_[self.pid];
+      Wakes& wakes = scheduler_.WakesOf(self.pid);
       ++(m.message == plat::kWmHotKey ? wakes.hotKeys : wakes.posted);
       for (size_t j = k; j > 0; --j) {
         self.queue[(self.queueHead + j) % cap] = self.queue[(self.queueHead + j - 1) % cap];
@@ -267,7 +278,7 @@ bool SimDevice::TakeMessage(plat::Message* out, plat::Window filter, bool remove
   }
   for (size_t i = 0; i < windows_.size(); ++i) {
     const WindowRec& w = windows_[i];
-    plat::Window handle = internal::ToWindow(i);
+    plat::Window handle = ToWindow(i);
     if (w.owner != self.pid || w.destroyed || !w.visible || !w.invalid) continue;
     if (filter != nullptr && handle != filter) continue;
     *out = {handle, plat::kWmPaint, 0, 0};
@@ -275,46 +286,47 @@ bool SimDevice::TakeMessage(plat::Message* out, plat::Window filter, bool remove
   }
   Timer* due = nullptr;
   for (Timer& t : self.timers) {
-    if (t.due > now_ || (filter != nullptr && t.window != filter)) continue;
+    if (t.due > scheduler_.Now() || (filter != nullptr && t.window != filter)) continue;
     if (due == nullptr || t.due < due->due) due = &t;
   }
   if (due != nullptr) {
     *out = {due->window, plat::kWmTimer, due->id, 0};
     if (remove) {
-      ++wakes_[self.pid].timers;
+      ++scheduler_.WakesOf(self.pid).timers;
       due->due += due->period;
-      if (due->due <= now_) due->due = now_ + due->period;
+      if (due->due <= scheduler_.Now()) due->due = scheduler_.Now() + due->period;
     }
     return true;
   }
   return false;
 }
 
-bool SimDevice::SetTimerRec(plat::Window window, uintptr_t id, uint32_t period) {
+bool Windows::SetTimerRec(plat::Window window, uintptr_t id, uint32_t period) {
   WindowRec* w = Win(window);
-  if (w == nullptr || w->owner != CurrentPid()) return false;
+  if (w == nullptr || w->owner != scheduler_.CurrentPid()) return false;
   if (period == 0) period = 1;
-  auto& timers = procs_[w->owner]->timers;
+  auto& timers = scheduler_.ProcAt(w->owner).timers;
   for (Timer& t : timers) {
     if (t.window == window && t.id == id) {
       t.period = period;
-      t.due = now_ + period;
+      t.due = scheduler_.Now() + period;
       return true;
     }
   }
-  timers.push_back({window, id, period, now_ + period});
+  timers.push_back({window, id, period, scheduler_.Now() + period});
   return true;
 }
 
-bool SimDevice::KillTimerRec(plat::Window window, uintptr_t id) {
+bool Windows::KillTimerRec(plat::Window window, uintptr_t id) {
   WindowRec* w = Win(window);
   if (w == nullptr) return false;
-  return std::erase_if(procs_[w->owner]->timers, [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
+  return std::erase_if(scheduler_.ProcAt(w->owner).timers,
+                       [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
 }
 
-plat::Window SimDevice::ShowForeignWindow(const std::u16string& className, const std::u16string& title) {
+plat::Window Windows::ShowForeignWindow(const std::u16string& className, const std::u16string& title) {
   WindowRec rec{};
-  rec.owner = foreignOwner_->pid;
+  rec.owner = scheduler_.ForeignOwner();
   rec.className = className;
   rec.title = title;
   rec.traits = plat::kWindowVisible;
@@ -323,26 +335,77 @@ plat::Window SimDevice::ShowForeignWindow(const std::u16string& className, const
   rec.visible = true;
   rec.text.reserve(kTextReserve);
   windows_.push_back(std::move(rec));
-  plat::Window handle = internal::ToWindow(windows_.size() - 1);
+  plat::Window handle = ToWindow(windows_.size() - 1);
   foreground_ = handle;
-  ui_->NoteForeground(handle);
+  NoteForeground(handle);
   return handle;
 }
 
-void SimDevice::SetForeground(plat::Window window) {
+void Windows::SetForeground(plat::Window window) {
   if (window != nullptr && Win(window) == nullptr) return;
   foreground_ = window;
-  ui_->NoteForeground(window);
+  NoteForeground(window);
 }
 
-std::u16string SimDevice::FocusText() const {
+std::u16string Windows::FocusText() const {
   const WindowRec* w = Win(foreground_);
   return w != nullptr ? w->text : u"";
 }
 
-void SimDevice::ClearFocusText() {
+void Windows::ClearFocusText() {
   WindowRec* w = Win(foreground_);
   if (w != nullptr) w->text.clear();
+}
+
+// The box closes at the deadline even when a message is due at that very instant: that message is
+// left for the program's own loop, so a box answered at once never delivers anything.
+void Windows::ModalWait(uint32_t ms) {
+  const uint64_t until = scheduler_.Now() + ms;
+  plat::Message m;
+  while (scheduler_.Now() < until) {
+    if (TakeMessage(&m, nullptr, true, false)) {
+      CallProc(m.window, m.message, m.wParam, m.lParam);
+      continue;
+    }
+    scheduler_.BlockForModal(until);
+  }
+}
+
+plat::Window Windows::FindTitled(const std::u16string& title) const {
+  for (size_t i = windows_.size(); i-- > 0;) {
+    const WindowRec& w = windows_[i];
+    if (!w.destroyed && w.parent == nullptr && w.title == title) return ToWindow(i);
+  }
+  return nullptr;
+}
+
+std::vector<plat::Window> Windows::Children(plat::Window window) const {
+  std::vector<plat::Window> out;
+  if (Win(window) == nullptr) return out;
+  for (size_t i = 0; i < windows_.size(); ++i) {
+    if (!windows_[i].destroyed && windows_[i].parent == window) out.push_back(ToWindow(i));
+  }
+  return out;
+}
+
+void Windows::NoteForeground(plat::Window window) {
+  if (window == nullptr) return;
+  std::erase(foregroundHistory_, window);
+  if (foregroundHistory_.size() == kForegroundHistory) foregroundHistory_.erase(foregroundHistory_.begin());
+  foregroundHistory_.push_back(window);
+}
+
+plat::Window Windows::PreviousForeground(plat::Window leaving) const {
+  for (auto it = foregroundHistory_.rbegin(); it != foregroundHistory_.rend(); ++it) {
+    if (*it == leaving) continue;
+    const WindowRec* w = Win(*it);
+    if (w != nullptr && w->visible) return *it;
+  }
+  return nullptr;
+}
+
+void Windows::ForegroundGone(plat::Window window) {
+  if (foreground_ == window) foreground_ = PreviousForeground(window);
 }
 
 }  // namespace sim

@@ -68,7 +68,7 @@ void BM_HotKeyThroughTranslation(benchmark::State& state) {
     if (++sinceClear == 30000) {
       state.PauseTiming();
       device.ClearLog();
-      device.ClearFocusText();
+      device.Windows().ClearFocusText();
       sinceClear = 0;
       state.ResumeTiming();
     }

@@ -326,11 +326,11 @@ bool KeepDevice(const fs::path& root, const fs::path& out, std::string& problem)
 
 // How often each program was woken in the run; the driver (pid 0) is the script itself.
 void WriteStats(const sim::SimDevice& device, std::ostream& out) {
-  const auto& wakes = device.WakeCounts();
+  const auto& wakes = device.Scheduler().WakeCounts();
   for (size_t pid = 1; pid < wakes.size(); ++pid) {
-    const sim::SimDevice::Wakes& w = wakes[pid];
-    out << "stats " << pid << " " << tarvin_sim::Quote(device.ProgramPathOf(static_cast<int>(pid))) << " timer "
-        << w.timers << " hotkey " << w.hotKeys << " posted " << w.posted << "\n";
+    const sim::Wakes& w = wakes[pid];
+    out << "stats " << pid << " " << tarvin_sim::Quote(device.Scheduler().ProgramPathOf(static_cast<int>(pid)))
+        << " timer " << w.timers << " hotkey " << w.hotKeys << " posted " << w.posted << "\n";
   }
 }
 

@@ -149,8 +149,8 @@ std::string QuoteWithCodePoints(const std::u16string& text) {
 
 Session::Session(const std::string& hostRoot, const DeviceSetup& setup, std::ostream& out, bool names)
     : device_(DeviceOptions(hostRoot, setup)), programFolder_(setup.programFolder + u"\\"), out_(out), names_(names) {
-  plat::Window document = device_.Foreground();
-  windows_[{device_.WindowClass(document), device_.WindowTitle(document)}] = document;
+  plat::Window document = device_.Windows().Foreground();
+  windows_[{device_.Windows().WindowClass(document), device_.Windows().WindowTitle(document)}] = document;
   enginePath_ = programFolder_ + kEngineName;
   for (const auto& program : kPrograms) {
     programs_.push_back(programFolder_ + program.name);
@@ -179,18 +179,18 @@ bool Session::Play(const std::vector<Command>& commands) {
   device_.RunFor(0);  // the engine starts up before the user does anything
   Flush();
   for (const Command& command : commands) {
-    if (device_.Rebooted()) return true;
+    if (device_.Scheduler().Rebooted()) return true;
     if (!Run(command)) return false;
     // Everything due at this instant happens before the next line, so that, for instance, keys
     // released by a posted message are released when the next press comes.
     device_.RunFor(0);
     Flush();
   }
-  if (device_.Rebooted()) return true;
+  if (device_.Scheduler().Rebooted()) return true;
   device_.RunFor(kRunOutMs);
   Flush();
-  if (device_.Rebooted()) return true;
-  out_ << device_.Now() << " text " << Quote(device_.FocusText()) << "\n";
+  if (device_.Scheduler().Rebooted()) return true;
+  out_ << device_.Scheduler().Now() << " text " << Quote(device_.Windows().FocusText()) << "\n";
   out_.flush();
   return true;
 }
@@ -200,7 +200,7 @@ bool Session::Run(const Command& command) {
     case CommandKind::Press: device_.Press(static_cast<uint16_t>(command.number)); break;
     case CommandKind::Wait: device_.RunFor(command.number); break;
     case CommandKind::Foreground: Foreground(command.className, command.title); break;
-    case CommandKind::CapsLock: device_.SetCapsLock(command.on); break;
+    case CommandKind::CapsLock: device_.Keyboard().SetCapsLock(command.on); break;
     case CommandKind::Post:
       if (plat::Window engine = EngineWindow()) {
         plat::PostToWindow(engine, command.number, command.wParam, 0);
@@ -213,9 +213,9 @@ bool Session::Run(const Command& command) {
       // A window of its own that does not take the focus from the user's window.
       const std::pair<std::u16string, std::u16string> key{u"OrnitapWndClass", u"Ornitap Window"};
       if (windows_.count(key) == 0) {
-        plat::Window focus = device_.Foreground();
-        windows_[key] = device_.ShowForeignWindow(key.first, key.second);
-        device_.SetForeground(focus);
+        plat::Window focus = device_.Windows().Foreground();
+        windows_[key] = device_.Windows().ShowForeignWindow(key.first, key.second);
+        device_.Windows().SetForeground(focus);
       }
       break;
     }
@@ -232,20 +232,22 @@ bool Session::Run(const Command& command) {
       if (device_.Start(programFolder_ + command.text) == nullptr) Note(command, "the program does not start");
       break;
     case CommandKind::Click:
-      if (plat::Window w = Titled(command)) Report(command, device_.Click(w, static_cast<int>(command.number)));
+      if (plat::Window w = Titled(command))
+        Report(command, device_.Dialogs().Click(w, static_cast<int>(command.number)));
       break;
     case CommandKind::Choose:
       if (plat::Window w = Titled(command)) {
-        Report(command, device_.Choose(w, static_cast<int>(command.number), command.wParam));
+        Report(command, device_.Dialogs().Choose(w, static_cast<int>(command.number), command.wParam));
       }
       break;
     case CommandKind::Edit:
       if (plat::Window w = Titled(command)) {
-        Report(command, device_.EditText(w, static_cast<int>(command.number), command.text));
+        Report(command, device_.Dialogs().EditText(w, static_cast<int>(command.number), command.text));
       }
       break;
     case CommandKind::Menu:
-      if (plat::Window w = Titled(command)) Report(command, device_.MenuCommand(w, static_cast<int>(command.number)));
+      if (plat::Window w = Titled(command))
+        Report(command, device_.Dialogs().MenuCommand(w, static_cast<int>(command.number)));
       break;
     case CommandKind::Show: ShowControls(command); break;
     // Each from a program of its own, so that the script goes on while an entry point waits.
@@ -261,22 +263,22 @@ bool Session::Run(const Command& command) {
 }
 
 void Session::SetFileAccess(const Command& command) {
-  using Access = sim::SimDevice::FileAccess;
+  using Access = sim::FileAccess;
   const std::u16string path = command.text[0] == u'\\' ? command.text : programFolder_ + command.text;
-  if (device_.HostPath(path).empty()) {
+  if (device_.Files().HostPath(path).empty()) {
     Note(command, "no such device path " + Quote(path));
     return;
   }
   const Access access = command.kind == CommandKind::Lock   ? Access::HeldOpen
                         : command.kind == CommandKind::Deny ? Access::ReadDenied
                                                             : Access::Open;
-  device_.SetFileAccess(path, access);
+  device_.Files().SetFileAccess(path, access);
   const char* shown = access == Access::HeldOpen ? "locked" : access == Access::ReadDenied ? "denied" : "open";
-  out_ << device_.Now() << " file " << Quote(path) << " " << shown << "\n";
+  out_ << device_.Scheduler().Now() << " file " << Quote(path) << " " << shown << "\n";
 }
 
 plat::Window Session::Titled(const Command& command) {
-  plat::Window w = device_.FindTitled(command.title);
+  plat::Window w = device_.Windows().FindTitled(command.title);
   if (w == nullptr) Note(command, "no window titled " + Quote(command.title));
   return w;
 }
@@ -300,13 +302,14 @@ void Session::Report(const Command& command, sim::UserInput result) {
 void Session::HoldsHotKeys(const Command& command) {
   plat::Window w = Titled(command);
   if (w == nullptr) return;
-  out_ << device_.Now() << " holds " << Quote(command.title) << " " << device_.HotKeyCount(w) << "\n";
+  out_ << device_.Scheduler().Now() << " holds " << Quote(command.title) << " " << device_.Keyboard().HotKeyCount(w)
+       << "\n";
 }
 
 void Session::ShowControls(const Command& command) {
   plat::Window w = Titled(command);
   if (w == nullptr) return;
-  for (const sim::ControlInfo& c : device_.Controls(w)) {
+  for (const sim::ControlInfo& c : device_.Dialogs().Controls(w)) {
     std::string line = "control " + std::to_string(c.id) + " " + TypeWord(c.type) + " " + Quote(c.text);
     if (!c.enabled) line += " disabled";
     if (c.checked) line += " checked";
@@ -317,30 +320,30 @@ void Session::ShowControls(const Command& command) {
       line += " entries";
       for (const sim::ChoiceEntry& e : c.entries) line += " " + std::to_string(e.data) + " " + Quote(e.text);
     }
-    out_ << device_.Now() << " " << line << "\n";
+    out_ << device_.Scheduler().Now() << " " << line << "\n";
   }
 }
 
-bool Session::IsEngine(int pid) const { return SamePath(device_.ProgramPathOf(pid), enginePath_); }
+bool Session::IsEngine(int pid) const { return SamePath(device_.Scheduler().ProgramPathOf(pid), enginePath_); }
 
 void Session::Foreground(const std::u16string& className, const std::u16string& title) {
   auto it = windows_.find({className, title});
   if (it != windows_.end()) {
-    device_.SetForeground(it->second);
+    device_.Windows().SetForeground(it->second);
   } else {
-    windows_[{className, title}] = device_.ShowForeignWindow(className, title);
+    windows_[{className, title}] = device_.Windows().ShowForeignWindow(className, title);
   }
 }
 
 // The menu that the tap opens takes the scripted choice.
 void Session::TapTray(const Command& command) {
   plat::Window engine = EngineWindow();
-  const std::vector<sim::TrayIconInfo> icons = device_.TrayIcons();
+  const std::vector<sim::TrayIconInfo> icons = device_.Shell().TrayIcons();
   for (size_t i = 0; i < icons.size(); ++i) {
     if (engine == nullptr || icons[i].window != engine) continue;
     // The engine handles the tap only once the script waits, so the choice can follow it.
-    if (device_.TapTrayIcon(i)) {
-      device_.QueueMenuChoice(MenuId(command.item));
+    if (device_.Shell().TapTrayIcon(i)) {
+      device_.Shell().QueueMenuChoice(MenuId(command.item));
     } else {
       Note(command, "the engine does not take the tap");
     }
@@ -352,13 +355,13 @@ void Session::TapTray(const Command& command) {
 void Session::ListHotKeys() {
   plat::Window engine = EngineWindow();
   std::vector<sim::HotKeyInfo> keys;
-  for (const sim::HotKeyInfo& h : device_.HotKeys()) {
+  for (const sim::HotKeyInfo& h : device_.Keyboard().HotKeys()) {
     if (engine != nullptr && h.owner == engine) keys.push_back(h);
   }
   std::stable_sort(keys.begin(), keys.end(),
                    [](const sim::HotKeyInfo& a, const sim::HotKeyInfo& b) { return a.id < b.id; });
   for (const sim::HotKeyInfo& h : keys) {
-    out_ << device_.Now() << " hotkey " << Hex(static_cast<uint32_t>(h.id), 4) << " " << h.modifiers << " "
+    out_ << device_.Scheduler().Now() << " hotkey " << Hex(static_cast<uint32_t>(h.id), 4) << " " << h.modifiers << " "
          << Hex(h.keyCode, 2) << "\n";
   }
 }
@@ -368,7 +371,7 @@ void Session::ListHotKeys() {
 bool Session::Engine(EngineView& view) const { return ViewRunningEngine(view); }
 
 void Session::WaitForEngine(uint32_t limitMs) {
-  for (uint32_t waited = 0; waited < limitMs && !device_.Rebooted(); waited += kEngineTimerPeriod) {
+  for (uint32_t waited = 0; waited < limitMs && !device_.Scheduler().Rebooted(); waited += kEngineTimerPeriod) {
     EngineView engine;
     if (!Engine(engine) || !EngineBusy(engine)) return;
     device_.RunFor(kEngineTimerPeriod);
@@ -380,7 +383,7 @@ void Session::WaitForEngine(uint32_t limitMs) {
 // several press levels waits one multi-press timeout for more.
 void Session::PressKeys(const KeyPlan& plan, uint32_t repeatGapMs) {
   const size_t first = plan.presses.size() - plan.repeats;
-  for (size_t i = 0; i < plan.presses.size() && !device_.Rebooted(); ++i) {
+  for (size_t i = 0; i < plan.presses.size() && !device_.Scheduler().Rebooted(); ++i) {
     device_.Press(plan.presses[i]);
     if (i >= first && i + 1 < plan.presses.size()) {
       device_.RunFor(repeatGapMs);
@@ -396,14 +399,14 @@ void Session::PressKeys(const KeyPlan& plan, uint32_t repeatGapMs) {
 bool Session::Type(const Command& command) {
   EngineView engine;
   if (Engine(engine)) WaitForEngine(MultiPressTimeout(*engine.layout, *engine.config) + 4 * kEngineTimerPeriod);
-  if (device_.Rebooted()) return true;
+  if (device_.Scheduler().Rebooted()) return true;
   const bool running = Engine(engine);
   TypingDevice typing;
   if (running) typing.engine = engine;
   typing.engineWindow = EngineWindow();
-  typing.hotKeys = device_.HotKeys();
-  typing.capsLock = device_.CapsLock();
-  typing.tick = device_.TickCount();
+  typing.hotKeys = device_.Keyboard().HotKeys();
+  typing.capsLock = device_.Keyboard().CapsLock();
+  typing.tick = device_.Scheduler().TickCount();
   if (running) {
     // The engine's own test of the focused window, which picks the columns it types from.
     typing.icq = engine.inputs->foregroundIsIcq(engine.inputContext);
@@ -431,13 +434,13 @@ bool Session::Type(const Command& command) {
   }
   size_t unit = 0;
   for (const KeyPlan& plan : plans) {
-    const std::u16string before = device_.FocusText();
+    const std::u16string before = device_.Windows().FocusText();
     PressKeys(plan, finder.RepeatGapMs());
-    if (device_.Rebooted()) return true;
+    if (device_.Scheduler().Rebooted()) return true;
     // The keys were tried on a copy of the engine's state: should the device come to something
     // else (another program catching a key meanwhile, an engine busy elsewhere), the line stops
     // here rather than leaving a puzzling text at the end.
-    const std::u16string after = device_.FocusText();
+    const std::u16string after = device_.Windows().FocusText();
     if (after != before + text[unit]) {
       std::string keys;
       for (ScanWord word : plan.presses) keys += (keys.empty() ? "" : " ") + tools_common::KeyWordName(word);
@@ -450,7 +453,7 @@ bool Session::Type(const Command& command) {
 }
 
 bool Session::Expect(const Command& command) {
-  const std::u16string held = device_.FocusText();
+  const std::u16string held = device_.Windows().FocusText();
   if (held == command.text) return true;
   const std::vector<uint32_t> want = CodePoints(command.text), have = CodePoints(held);
   size_t at = 0;
@@ -472,7 +475,7 @@ void Session::Note(const Command& command, const std::string& text) {
   std::cerr << "tarvin-sim: line " << command.line << ": " << text << "\n";
 }
 
-plat::Window Session::EngineWindow() const { return device_.FindWindow(kEngineClass, kEngineTitle); }
+plat::Window Session::EngineWindow() const { return device_.Windows().FindWindow(kEngineClass, kEngineTitle); }
 
 void Session::Flush() {
   const auto& log = device_.Log();
@@ -541,7 +544,8 @@ void Session::Write(const sim::LogEntry& e) {
         break;
       }
       if (e.a == 0 || IsEngine(e.pid)) return;  // icons, and the engine's other windows
-      line = "paint " + Quote(device_.TitleEver(reinterpret_cast<plat::Window>(static_cast<uintptr_t>(e.a)))) + " " +
+      line = "paint " +
+             Quote(device_.Windows().TitleEver(reinterpret_cast<plat::Window>(static_cast<uintptr_t>(e.a)))) + " " +
              Quote(device_.LogText1(e));
       break;
     case LogKind::TrayAdd: line = "tray add " + Quote(device_.LogText1(e)); break;

@@ -109,6 +109,6 @@ std::vector<std::string> EngineHarness::Transitions() const {
   return out;
 }
 
-int EngineHarness::HotKeyCount() const { return static_cast<int>(device_->HotKeys().size()); }
+int EngineHarness::HotKeyCount() const { return static_cast<int>(device_->Keyboard().HotKeys().size()); }
 
 }  // namespace testing_support

@@ -48,7 +48,7 @@ class EngineHarness {
   void Start();
   void Press(ScanWord word) { device_->Press(word); }
   void Run(uint32_t ms) { device_->RunFor(ms); }
-  std::u16string Text() const { return device_->FocusText(); }
+  std::u16string Text() const { return device_->Windows().FocusText(); }
   // Key transitions injected by the engine, as "+41" (down) and "-41" (up), in order.
   std::vector<std::string> Transitions() const;
   int HotKeyCount() const;

@@ -40,7 +40,7 @@ class EngineQueryTest : public ::testing::Test {
     device->InstallProgram(kEnginePath, EngineMain);
   }
 
-  plat::Window EngineWindow() const { return device->FindWindow(kEngineClass, kEngineTitle); }
+  plat::Window EngineWindow() const { return device->Windows().FindWindow(kEngineClass, kEngineTitle); }
 
   testing_support::TempFolder folder;
   std::unique_ptr<sim::SimDevice> device;
@@ -62,7 +62,7 @@ TEST_F(EngineQueryTest, ShowsTheEngineOnlyWhileItRuns) {
 
   device->Press(0x55);
   ASSERT_TRUE(device->RunUntilExit(engine, 1000));
-  EXPECT_EQ(device->ExitCode(engine), kExitUnloaded);
+  EXPECT_EQ(device->Scheduler().ExitCode(engine), kExitUnloaded);
   EXPECT_FALSE(ViewRunningEngine(view)) << "the engine has ended";
 }
 
@@ -74,12 +74,12 @@ TEST_F(EngineQueryTest, ShowsAPressTheCoreStillHolds) {
   EngineView view{};
   ASSERT_TRUE(ViewRunningEngine(view));
   EXPECT_TRUE(EngineBusy(view)) << "a second press may still come";
-  EXPECT_EQ(device->FocusText(), u"");
+  EXPECT_EQ(device->Windows().FocusText(), u"");
 
   device->RunFor(600);
   ASSERT_TRUE(ViewRunningEngine(view));
   EXPECT_FALSE(EngineBusy(view));
-  EXPECT_EQ(device->FocusText(), u"e");
+  EXPECT_EQ(device->Windows().FocusText(), u"e");
 }
 
 TEST_F(EngineQueryTest, ASecondStartLeavesTheFirstEngineShown) {
@@ -89,7 +89,7 @@ TEST_F(EngineQueryTest, ASecondStartLeavesTheFirstEngineShown) {
 
   const plat::Process second = device->Start(kEnginePath);
   ASSERT_TRUE(device->RunUntilExit(second, 1000));
-  EXPECT_EQ(device->ExitCode(second), 0) << "it hands over to the running engine";
+  EXPECT_EQ(device->Scheduler().ExitCode(second), 0) << "it hands over to the running engine";
   EngineView view{};
   ASSERT_TRUE(ViewRunningEngine(view)) << "the second start's end withdraws nothing";
   EXPECT_EQ(view.window, first);
@@ -112,7 +112,7 @@ class EngineWithoutLayoutTest : public EngineQueryTest {
 TEST_F(EngineWithoutLayoutTest, AnEngineThatCannotStartIsNotShownOnceItEnds) {
   const plat::Process engine = device->Start(kEnginePath);
   ASSERT_TRUE(device->RunUntilExit(engine, 1000));
-  EXPECT_EQ(device->ExitCode(engine), kExitStartFailed);
+  EXPECT_EQ(device->Scheduler().ExitCode(engine), kExitStartFailed);
   EngineView view{};
   EXPECT_FALSE(ViewRunningEngine(view));
 }

@@ -78,7 +78,7 @@ TEST(PlaceHint, SizesAndMovesThePopupForTheHintText) {
     h.config().hintPos = c.hintPos;
     h.Start();
     ShowFirstHint(h);
-    const auto* w = h.device().Win(h.engine().window);
+    const auto* w = h.device().Windows().Win(h.engine().window);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->x, c.x) << c.hint.size();
     EXPECT_EQ(w->y, c.y) << c.hint.size();
@@ -96,7 +96,7 @@ TEST(PlaceHint, UsesTheScreenSize) {
   });
   h.Start();
   ShowFirstHint(h);
-  const auto* w = h.device().Win(h.engine().window);
+  const auto* w = h.device().Windows().Win(h.engine().window);
   EXPECT_EQ(w->x, 480 - 84 - 3);
   EXPECT_EQ(w->y, 640 - 22 - 3);
 }
@@ -104,13 +104,13 @@ TEST(PlaceHint, UsesTheScreenSize) {
 TEST(PopupHint, PaintsTheTextForOneSecondWithoutTakingTheFocus) {
   EngineHarness h;
   h.Start();
-  const plat::Window document = h.device().Foreground();
+  const plat::Window document = h.device().Windows().Foreground();
   ShowFirstHint(h);
   const plat::Window popup = h.engine().window;
-  EXPECT_TRUE(h.device().Win(popup)->visible);
-  EXPECT_EQ(h.device().Foreground(), document) << "typing goes on into the user's window";
+  EXPECT_TRUE(h.device().Windows().Win(popup)->visible);
+  EXPECT_EQ(h.device().Windows().Foreground(), document) << "typing goes on into the user's window";
 
-  const auto ops = h.device().LastPaint(popup);
+  const auto ops = h.device().UiState().LastPaint(popup);
   ASSERT_EQ(ops.size(), 2u);
   const plat::Rect client{0, 0, 82, 20};  // the 84 x 22 window inside its border
   EXPECT_EQ(ops[0].kind, sim::PaintOp::Kind::Fill);
@@ -130,9 +130,9 @@ TEST(PopupHint, PaintsTheTextForOneSecondWithoutTakingTheFocus) {
   EXPECT_LE(text.bounds.bottom, client.bottom);
 
   h.Run(900);
-  EXPECT_TRUE(h.device().Win(popup)->visible);
+  EXPECT_TRUE(h.device().Windows().Win(popup)->visible);
   h.Run(200);
-  EXPECT_FALSE(h.device().Win(popup)->visible);
+  EXPECT_FALSE(h.device().Windows().Win(popup)->visible);
   EXPECT_EQ(h.engine().translator.hintCountdown.ticks, -1);
 }
 
@@ -143,9 +143,9 @@ TEST(PopupHint, ANewHintWhileShownRestartsTheSecond) {
   h.Run(700);
   ShowFirstHint(h);
   h.Run(700);
-  EXPECT_TRUE(h.device().Win(h.engine().window)->visible) << "1.4 s after the first, 0.7 s after the second";
+  EXPECT_TRUE(h.device().Windows().Win(h.engine().window)->visible) << "1.4 s after the first, 0.7 s after the second";
   h.Run(400);
-  EXPECT_FALSE(h.device().Win(h.engine().window)->visible);
+  EXPECT_FALSE(h.device().Windows().Win(h.engine().window)->visible);
 }
 
 TEST(PopupHint, HidesEvenWhenTheModeTurnedToTrayWhileShown) {
@@ -155,7 +155,7 @@ TEST(PopupHint, HidesEvenWhenTheModeTurnedToTrayWhileShown) {
   h.Run(500);
   h.config().hintMode = 1;  // as a configuration reload within the second would leave it
   ShowFirstHint(h);
-  ASSERT_EQ(h.device().TrayIcons().size(), 1u);
+  ASSERT_EQ(h.device().Shell().TrayIcons().size(), 1u);
   h.Run(1100);
-  EXPECT_FALSE(h.device().Win(h.engine().window)->visible);
+  EXPECT_FALSE(h.device().Windows().Win(h.engine().window)->visible);
 }

@@ -20,7 +20,7 @@ using Reg = std::tuple<int, uint32_t, uint32_t>;  // id, modifiers, key code
 
 std::vector<Reg> Registered(EngineHarness& h) {
   std::vector<Reg> out;
-  for (const auto& k : h.device().HotKeys()) out.emplace_back(k.id, k.modifiers, k.keyCode);
+  for (const auto& k : h.device().Keyboard().HotKeys()) out.emplace_back(k.id, k.modifiers, k.keyCode);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -109,8 +109,8 @@ TEST(HotKeys, SwitchKeysAreTakenAgainEveryTenSeconds) {
   h.device().Start(u"\\Grabber.exe");
   h.Run(9000);
   auto owner = [&] {
-    for (const auto& k : h.device().HotKeys()) {
-      if (k.keyCode == 0x70) return h.device().WindowClass(k.owner);
+    for (const auto& k : h.device().Keyboard().HotKeys()) {
+      if (k.keyCode == 0x70) return h.device().Windows().WindowClass(k.owner);
     }
     return std::u16string();
   };
@@ -123,9 +123,9 @@ namespace {
 
 // How often the engine's timer has fired so far.
 uint64_t TimerWakes(EngineHarness& h) {
-  const auto& wakes = h.device().WakeCounts();
+  const auto& wakes = h.device().Scheduler().WakeCounts();
   for (size_t pid = 1; pid < wakes.size(); ++pid) {
-    if (h.device().ProgramPathOf(static_cast<int>(pid)) == u"\\Program Files\\Tarvin\\Tarvin.exe")
+    if (h.device().Scheduler().ProgramPathOf(static_cast<int>(pid)) == u"\\Program Files\\Tarvin\\Tarvin.exe")
       return wakes[pid].timers;
   }
   ADD_FAILURE() << "the engine never ran";

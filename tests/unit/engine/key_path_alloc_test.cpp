@@ -119,8 +119,8 @@ TEST(KeyPath, HandlesKeysWithoutHeapAllocation) {
   AddKey(l, 0x0033, {{E(0x0111), E(0x0111)}});  // accent command
   AddKey(l, 0x0026, {{C('U'), C('U')}});        // held arrow
   AddKey(l, 0x0442, {{C('b'), C('b')}});        // Alt+B: with Shift on, unmapped
-  h.device().ShowForeignWindow(u"OrnitapWndClass", u"Ornitap Window");
-  h.device().ShowForeignWindow(u"Afx:1", u"ICQ");
+  h.device().Windows().ShowForeignWindow(u"OrnitapWndClass", u"Ornitap Window");
+  h.device().Windows().ShowForeignWindow(u"Afx:1", u"ICQ");
   h.Start();
   const ScanWord burst[] = {0x0041, 0x0041, 0x0141, 0x0070, 0x0041, 0x0031, 0x0032, 0x0033,
                             0x0041, 0x00DE, 0x0141, 0x0026, 0x0084, 0x0026, 0x0070, 0x0442};
@@ -134,7 +134,7 @@ TEST(KeyPath, HandlesKeysWithoutHeapAllocation) {
   play();  // first use of every path, outside the count
   const std::u16string first = h.Text();
   ASSERT_FALSE(first.empty());
-  h.device().ClearFocusText();
+  h.device().Windows().ClearFocusText();
 
   gAllocations = 0;
   gCounting = true;
@@ -158,14 +158,14 @@ TEST(KeyPath, SwitchesWithTheTrayHintWithoutHeapAllocation) {
     }
   };
   play();
-  ASSERT_EQ(h.device().TrayIcons().size(), 1u);
+  ASSERT_EQ(h.device().Shell().TrayIcons().size(), 1u);
 
   gAllocations = 0;
   gCounting = true;
   for (int round = 0; round < 20; ++round) play();
   gCounting = false;
   EXPECT_EQ(gAllocations.load(), 0);
-  EXPECT_EQ(h.device().TrayIcons().size(), 1u);
+  EXPECT_EQ(h.device().Shell().TrayIcons().size(), 1u);
   int added = 0;
   for (const auto& e : h.device().Log()) added += e.kind == sim::LogKind::TrayAdd;
   EXPECT_EQ(added, 5 * 21) << "every press showed the hint again";

@@ -23,7 +23,7 @@ struct Device {
     o.screenHeight = screenHeight;
     device = std::make_unique<sim::SimDevice>(o);
   }
-  plat::Window Splash() const { return device->FindWindow(kSplashClass, u""); }
+  plat::Window Splash() const { return device->Windows().FindWindow(kSplashClass, u""); }
   TempFolder folder;
   std::unique_ptr<sim::SimDevice> device;
 };
@@ -57,7 +57,7 @@ TEST(Splash, PicksTheLargestFontThatFitsAndCentresTheWindow) {
     });
     d.device->Start(kProgram);
     d.device->RunFor(50);
-    const auto* w = d.device->Win(d.Splash());
+    const auto* w = d.device->Windows().Win(d.Splash());
     ASSERT_NE(w, nullptr) << c.screenWidth;
     EXPECT_EQ(w->x, c.x) << c.screenWidth;
     EXPECT_EQ(w->y, c.y) << c.screenWidth;
@@ -65,7 +65,7 @@ TEST(Splash, PicksTheLargestFontThatFitsAndCentresTheWindow) {
     EXPECT_EQ(w->height, c.height) << c.screenWidth;
     EXPECT_TRUE(w->visible);
 
-    const auto ops = d.device->LastPaint(d.Splash());
+    const auto ops = d.device->UiState().LastPaint(d.Splash());
     ASSERT_EQ(ops.size(), 4u) << c.screenWidth;
     EXPECT_EQ(ops[0].kind, sim::PaintOp::Kind::Frame);
     EXPECT_EQ(ops[0].rect.right, c.width);
@@ -91,8 +91,8 @@ TEST(Splash, PicksTheLargestFontThatFitsAndCentresTheWindow) {
 
     d.device->RunFor(200);
     EXPECT_EQ(d.Splash(), nullptr);
-    EXPECT_EQ(d.device->CountLiveObjects().bitmaps, 0);
-    EXPECT_EQ(d.device->CountLiveObjects().fonts, 0);
+    EXPECT_EQ(d.device->UiState().CountLiveObjects().bitmaps, 0);
+    EXPECT_EQ(d.device->UiState().CountLiveObjects().fonts, 0);
   }
 }
 
@@ -116,7 +116,7 @@ TEST(Splash, AboutStaysFiveSecondsAndCanBeShownAgain) {
   EXPECT_GE(first, 5000u);
   EXPECT_LT(first, 5200u);
   EXPECT_GE(second, 5000u);
-  EXPECT_EQ(d.device->CountLiveObjects().bitmaps, 0);
+  EXPECT_EQ(d.device->UiState().CountLiveObjects().bitmaps, 0);
 }
 
 TEST(Splash, AboutIsIgnoredWhileTheSplashIsUp) {

@@ -144,7 +144,7 @@ TEST(MultiPress, CapsLockCountsAgainstTheDefinitionItLooksUp) {
   AddKey(h.layout(), 0x0041, {{C('a')}, {C('b')}});
   AddKey(h.layout(), 0x0141, {{C('A')}});  // one level: what A types with Caps Lock on
   h.Start();
-  h.device().SetCapsLock(true);
+  h.device().Keyboard().SetCapsLock(true);
   h.Press(0x0041);
   h.Run(100);
   h.Press(0x0041);
@@ -218,7 +218,7 @@ TEST(Modifiers, CapsLockInvertsShift) {
     if (tracked) {
       h.Press(0x0014);
     } else {
-      h.device().SetCapsLock(true);
+      h.device().Keyboard().SetCapsLock(true);
     }
     h.Press(0x0041);
     h.Press(0x0141);
@@ -358,7 +358,7 @@ TEST(Icq, ForegroundWindowSelectsTheColumns) {
     EngineHarness h;
     AddKey(h.layout(), 0x0041, {{C('n'), C('n'), C('n'), C('n'), C('I'), C('I'), C('I'), C('I')}});
     h.Start();
-    h.device().ShowForeignWindow(c.className, c.title);
+    h.device().Windows().ShowForeignWindow(c.className, c.title);
     h.Press(0x0041);
     h.Run(100);
     EXPECT_EQ(h.Text(), std::u16string(1, c.expected)) << sim::ToUtf8(c.className) << " / " << sim::ToUtf8(c.title);
@@ -369,7 +369,7 @@ TEST(Icq, NoForegroundWindowUsesThePlainColumns) {
   EngineHarness h;
   AddKey(h.layout(), 0x0041, {{C('n'), C('n'), C('n'), C('n'), C('I'), C('I'), C('I'), C('I')}});
   h.Start();
-  h.device().SetForeground(nullptr);
+  h.device().Windows().SetForeground(nullptr);
   h.Press(0x0041);
   h.Run(100);
   ASSERT_EQ(h.device().Log().back().kind, sim::LogKind::Char);
@@ -531,7 +531,7 @@ TEST(Commands, ReleasePassAfterTheUnloadCommandReleasesEveryKey) {
   h.Run(0);
   EXPECT_EQ(h.Text(), u"a") << "the released key reaches the window untouched";
   h.Run(200);
-  EXPECT_EQ(h.device().FindWindow(kEngineClass, kEngineTitle), nullptr) << "the engine ended";
+  EXPECT_EQ(h.device().Windows().FindWindow(kEngineClass, kEngineTitle), nullptr) << "the engine ended";
 }
 
 TEST(Commands, ExecStartsTheLastMatchingProgramOrReportsTheFailure) {
@@ -569,7 +569,7 @@ TEST(Commands, OrnitapActionIsPostedWhenItsWindowExists) {
   h.Start();
   h.Press(0x0031);
   h.Run(100);
-  h.device().ShowForeignWindow(u"OrnitapWndClass", u"Ornitap Window");
+  h.device().Windows().ShowForeignWindow(u"OrnitapWndClass", u"Ornitap Window");
   h.Press(0x0031);
   h.Run(100);
   int posts = 0;

@@ -63,7 +63,7 @@ TEST(TrayIcon, DrawsTheFirstTwoLettersInTheLargestFontThatFits) {
     UseTray(h, c.hint);
     h.Start();
     ShowFirstHint(h);
-    const auto icons = h.device().TrayIcons();
+    const auto icons = h.device().Shell().TrayIcons();
     ASSERT_EQ(icons.size(), 1u) << c.iconSize;
     const sim::TrayIconInfo& icon = icons[0];
     EXPECT_TRUE(icon.iconAlive);
@@ -95,7 +95,7 @@ TEST(TrayIcon, AnEmptyHintShowsTheProgramIcon) {
   UseTray(h, u"");
   h.Start();
   ShowFirstHint(h);
-  const auto icons = h.device().TrayIcons();
+  const auto icons = h.device().Shell().TrayIcons();
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_TRUE(icons[0].iconAlive);
   EXPECT_EQ(icons[0].iconResource, kProgramIconId);
@@ -110,7 +110,7 @@ TEST(TrayIcon, TheTipHoldsTheFirst63Characters) {
   UseTray(h, hint);
   h.Start();
   ShowFirstHint(h);
-  const auto icons = h.device().TrayIcons();
+  const auto icons = h.device().Shell().TrayIcons();
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_EQ(icons[0].tip, hint.substr(0, 63));
   EXPECT_EQ(h.device().LogText1(*Last(h.device(), sim::LogKind::TrayAdd)), hint.substr(0, 63));
@@ -123,7 +123,7 @@ TEST(TrayIcon, TipAndLettersNeverEndInHalfACharacter) {
   UseTray(h, hint);
   h.Start();
   ShowFirstHint(h);
-  const auto icons = h.device().TrayIcons();
+  const auto icons = h.device().Shell().TrayIcons();
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_EQ(icons[0].tip, std::u16string(62, u'x'));
 
@@ -145,18 +145,18 @@ TEST(TrayIcon, EachHintReplacesTheIconAndReleasingKeysRemovesIt) {
   ShowFirstHint(h);
   EXPECT_EQ(Count(h.device(), sim::LogKind::TrayAdd), 3);
   EXPECT_EQ(Count(h.device(), sim::LogKind::TrayDelete), 2) << "the first hint found no icon to delete";
-  const auto icons = h.device().TrayIcons();
+  const auto icons = h.device().Shell().TrayIcons();
   ASSERT_EQ(icons.size(), 1u);
   EXPECT_TRUE(icons[0].iconAlive) << "the icon in the tray is the one kept";
-  EXPECT_EQ(h.device().CountLiveObjects().icons, 1) << "replaced icons are destroyed";
-  EXPECT_EQ(h.device().CountLiveObjects().fonts, 0);
-  EXPECT_EQ(h.device().CountLiveObjects().surfaces, 0);
+  EXPECT_EQ(h.device().UiState().CountLiveObjects().icons, 1) << "replaced icons are destroyed";
+  EXPECT_EQ(h.device().UiState().CountLiveObjects().fonts, 0);
+  EXPECT_EQ(h.device().UiState().CountLiveObjects().surfaces, 0);
 
   plat::PostToWindow(h.engine().window, MsgReleaseKeys, 0, 0);
   h.Run(10);
-  EXPECT_TRUE(h.device().TrayIcons().empty());
-  EXPECT_EQ(h.device().CountLiveObjects().icons, 0);
-  EXPECT_FALSE(h.device().Win(h.engine().window)->visible) << "tray mode never shows the popup";
+  EXPECT_TRUE(h.device().Shell().TrayIcons().empty());
+  EXPECT_EQ(h.device().UiState().CountLiveObjects().icons, 0);
+  EXPECT_FALSE(h.device().Windows().Win(h.engine().window)->visible) << "tray mode never shows the popup";
 }
 
 TEST(TrayMenu, OffersSettingsOnlyWhenTheProgramIsInstalled) {
@@ -166,7 +166,7 @@ TEST(TrayMenu, OffersSettingsOnlyWhenTheProgramIsInstalled) {
     if (installed) h.folder().Write("Program Files/Tarvin/TarvinSettings.exe", "MZ");
     h.Start();
     ShowFirstHint(h);
-    ASSERT_TRUE(h.device().TapTrayIcon());
+    ASSERT_TRUE(h.device().Shell().TapTrayIcon());
     h.Run(10);
     const sim::LogEntry* menu = Last(h.device(), sim::LogKind::Menu);
     ASSERT_NE(menu, nullptr);
@@ -175,7 +175,7 @@ TEST(TrayMenu, OffersSettingsOnlyWhenTheProgramIsInstalled) {
     EXPECT_EQ(menu->b, 240u - 32u) << "screen width less the icon size";
     EXPECT_EQ(menu->c, 320 - 20) << "screen height less the caption";
     EXPECT_EQ(menu->a, 0u) << "nothing was chosen";
-    EXPECT_EQ(h.device().CountLiveObjects().menus, 0);
+    EXPECT_EQ(h.device().UiState().CountLiveObjects().menus, 0);
   }
 }
 
@@ -198,8 +198,8 @@ TEST(TrayMenu, CarriesOutTheChoice) {
     if (c.installed) h.folder().Write("Program Files/Tarvin/TarvinSettings.exe", "MZ");
     h.Start();
     ShowFirstHint(h);
-    h.device().QueueMenuChoice(c.choice);
-    h.device().TapTrayIcon();
+    h.device().Shell().QueueMenuChoice(c.choice);
+    h.device().Shell().TapTrayIcon();
     h.Run(100);
 
     bool started = false;
@@ -220,22 +220,22 @@ TEST(TrayMenu, AboutShowsTheSplashForFiveSecondsAndKeysWait) {
   EngineHarness h;
   AddKey(h.layout(), 0x0041, {{C(u'\u0444')}});
   h.Start();
-  const plat::Window document = h.device().Foreground();
-  h.device().QueueMenuChoice(IdAbout);
+  const plat::Window document = h.device().Windows().Foreground();
+  h.device().Shell().QueueMenuChoice(IdAbout);
   plat::PostToWindow(h.engine().window, MsgTrayNotify, kTrayIconId, plat::kWmLButtonDown);
   h.Run(10);
-  const plat::Window splash = h.device().FindWindow(u"TarvinSplashWindow", u"");
+  const plat::Window splash = h.device().Windows().FindWindow(u"TarvinSplashWindow", u"");
   ASSERT_NE(splash, nullptr);
-  EXPECT_EQ(h.device().Foreground(), splash);
+  EXPECT_EQ(h.device().Windows().Foreground(), splash);
 
   h.Run(1000);
   h.Press(0x0041);
   h.Run(3900);
-  EXPECT_NE(h.device().FindWindow(u"TarvinSplashWindow", u""), nullptr);
-  EXPECT_EQ(h.device().FocusText(), u"");
+  EXPECT_NE(h.device().Windows().FindWindow(u"TarvinSplashWindow", u""), nullptr);
+  EXPECT_EQ(h.device().Windows().FocusText(), u"");
   h.Run(200);
-  EXPECT_EQ(h.device().FindWindow(u"TarvinSplashWindow", u""), nullptr);
-  EXPECT_EQ(h.device().Foreground(), document);
-  EXPECT_EQ(h.device().FocusText(), u"\u0444");
-  EXPECT_EQ(h.device().CountLiveObjects().bitmaps, 0);
+  EXPECT_EQ(h.device().Windows().FindWindow(u"TarvinSplashWindow", u""), nullptr);
+  EXPECT_EQ(h.device().Windows().Foreground(), document);
+  EXPECT_EQ(h.device().Windows().FocusText(), u"\u0444");
+  EXPECT_EQ(h.device().UiState().CountLiveObjects().bitmaps, 0);
 }

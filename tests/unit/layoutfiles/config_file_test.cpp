@@ -245,25 +245,25 @@ TEST_F(ConfigTest, AFileThatCannotBeReplacedIsReportedAndNoTemporaryFileStays) {
 // user's settings: it is left alone, and the program runs on what it has in memory.
 TEST_F(ConfigTest, AFileThatCannotBeReadIsLeftAlone) {
   const std::string mine = "Layout1 Mine.TVL\r\nHintMode 0001\r\nKeypressTimeOut 0190\r\n";
-  for (const auto access : {sim::SimDevice::FileAccess::ReadDenied, sim::SimDevice::FileAccess::HeldOpen}) {
+  for (const auto access : {sim::FileAccess::ReadDenied, sim::FileAccess::HeldOpen}) {
     Put("Tarvin.cfg", mine);
-    device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", access);
+    device.Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", access);
     SetConfigDefaults(config);
     EXPECT_EQ(ReadConfigFile(config), ConfigRead::Unreadable) << "nothing was read";
     EXPECT_TRUE(Same(config, defaults)) << "the first read leaves the defaults";
     EXPECT_EQ(Get("Tarvin.cfg"), mine) << "the settings are still there";
     EXPECT_FALSE(Has("Tarvin.cfg.tmp"));
 
-    device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::SimDevice::FileAccess::Open);
+    device.Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::FileAccess::Open);
     ASSERT_TRUE(ReadConfig(config));
     EXPECT_EQ(Utf8(config.layoutFiles[0]), "Mine.TVL") << "once readable, they come back";
     EXPECT_EQ(config.keypressTimeout, 400);
 
-    device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", access);
+    device.Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", access);
     EXPECT_FALSE(ReadConfig(config));
     EXPECT_EQ(Utf8(config.layoutFiles[0]), "Mine.TVL") << "a re-read that fails keeps what was read before";
     EXPECT_EQ(config.hintMode, 1);
-    device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::SimDevice::FileAccess::Open);
+    device.Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::FileAccess::Open);
   }
   EXPECT_TRUE(Boxes().empty());
 }
@@ -284,14 +284,14 @@ TEST_F(ConfigTest, AReadSaysWhetherTheFileWasReadReplacedOrLeftAlone) {
   };
   for (const auto& c : cases) {
     if (c.file != nullptr) Put("Tarvin.cfg", c.file);
-    device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg.tmp",
-                         c.temporaryHeld ? sim::SimDevice::FileAccess::HeldOpen : sim::SimDevice::FileAccess::Open);
+    device.Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg.tmp",
+                                 c.temporaryHeld ? sim::FileAccess::HeldOpen : sim::FileAccess::Open);
     SetConfigDefaults(config);
     config.hintMode = 7;
     EXPECT_EQ(ReadConfigFile(config), c.read) << c.what;
     EXPECT_EQ(config.hintMode, c.defaults ? 0 : 1) << c.what;
     EXPECT_EQ(Has("Tarvin.cfg"), c.read != ConfigRead::NotReplaced) << c.what;
-    device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg.tmp", sim::SimDevice::FileAccess::Open);
+    device.Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg.tmp", sim::FileAccess::Open);
     std::filesystem::remove(folder.path() + "/Program Files/Tarvin/Tarvin.cfg");
   }
 }

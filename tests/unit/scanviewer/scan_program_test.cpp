@@ -22,7 +22,7 @@ plat::Rect ViewerArea(sim::DeviceKind kind, int screenHeight) {
   device.Start(kScanPath);
   device.RunFor(100);
   plat::Rect area{};
-  EXPECT_TRUE(device.WindowArea(device.FindTitled(u"Tarvin Scan"), &area));
+  EXPECT_TRUE(device.Windows().WindowArea(device.Windows().FindTitled(u"Tarvin Scan"), &area));
   return area;
 }
 

@@ -37,7 +37,7 @@ void StartHolder(sim::SimDevice& d) {
 }
 
 size_t HeldBy(const sim::SimDevice& d, plat::Window w) {
-  const auto keys = d.HotKeys();
+  const auto keys = d.Keyboard().HotKeys();
   return static_cast<size_t>(std::count_if(keys.begin(), keys.end(), [w](const auto& h) { return h.owner == w; }));
 }
 
@@ -47,7 +47,7 @@ TEST(CaptureSweep, RegistersEveryCombinationButTheExcludedUnderItsOwnWord) {
   plat::RegisterWindowClass(u"Reader", testing_support::PlainProc);
   plat::Window w = testing_support::MakeWindow(u"Reader", u"Reader");
   RegisterAllCombinations(w, kExclusions, 2);
-  const auto keys = d->HotKeys();
+  const auto keys = d->Keyboard().HotKeys();
   ASSERT_EQ(keys.size(), static_cast<size_t>(kSweepCombinations - 2));
   // Key code outer, flags inner.
   EXPECT_EQ(keys.front().id, 0x0001);
@@ -76,7 +76,7 @@ TEST(CaptureSweep, ReleaseTakesKeysFromOtherOwnersWhereThePlatformCan) {
     StartHolder(*d);
     plat::RegisterWindowClass(u"Reader", testing_support::PlainProc);
     plat::Window w = testing_support::MakeWindow(u"Reader", u"Reader");
-    plat::Window holder = d->FindWindow(u"Holder", u"Holder");
+    plat::Window holder = d->Windows().FindWindow(u"Holder", u"Holder");
     ASSERT_TRUE(plat::OpenHotKeyTakeover() == takeover);
 
     RegisterAllCombinations(w, nullptr, 0);
@@ -100,7 +100,7 @@ TEST(CaptureSweep, ReleaseLeavesTheExcludedKeysToWhoeverHoldsThem) {
   TempFolder folder;
   auto d = MakeDevice(folder, true);
   StartHolder(*d);
-  plat::Window holder = d->FindWindow(u"Holder", u"Holder");
+  plat::Window holder = d->Windows().FindWindow(u"Holder", u"Holder");
   plat::RegisterWindowClass(u"Reader", testing_support::PlainProc);
   plat::Window w = testing_support::MakeWindow(u"Reader", u"Reader");
   constexpr ScanWord kShiftA[] = {0x0141};

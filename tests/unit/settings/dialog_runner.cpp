@@ -41,10 +41,10 @@ void RunInDialog(sim::SimDevice& device, const std::function<void(plat::Window d
   ASSERT_NE(p, nullptr);
   device.RunFor(10);
   ASSERT_TRUE(run->opened);
-  plat::Window dialog = device.FindTitled(u"Lists");
+  plat::Window dialog = device.Windows().FindTitled(u"Lists");
   ASSERT_NE(dialog, nullptr);
-  look(device.Controls(dialog));
-  device.Click(dialog, plat::kIdCancel);
+  look(device.Dialogs().Controls(dialog));
+  device.Dialogs().Click(dialog, plat::kIdCancel);
   EXPECT_TRUE(device.RunUntilExit(p, 1000));
 }
 

@@ -51,18 +51,18 @@ class SettingsRun {
     return setup;
   }
   sim::SimDevice& device() { return *device_; }
-  plat::Window Dialog() const { return device_->FindTitled(u"Tarvin Settings"); }
+  plat::Window Dialog() const { return device_->Windows().FindTitled(u"Tarvin Settings"); }
   std::map<int, sim::ControlInfo> Controls() const {
     std::map<int, sim::ControlInfo> m;
-    for (const sim::ControlInfo& c : device_->Controls(Dialog())) m[c.id] = c;
+    for (const sim::ControlInfo& c : device_->Dialogs().Controls(Dialog())) m[c.id] = c;
     return m;
   }
   void Click(int id) {
-    EXPECT_EQ(device_->Click(Dialog(), id), sim::UserInput::Done) << id;
+    EXPECT_EQ(device_->Dialogs().Click(Dialog(), id), sim::UserInput::Done) << id;
     device_->RunFor(10);
   }
   void Choose(int id, uint32_t data) {
-    EXPECT_EQ(device_->Choose(Dialog(), id, data), sim::UserInput::Done) << id;
+    EXPECT_EQ(device_->Dialogs().Choose(Dialog(), id, data), sim::UserInput::Done) << id;
     device_->RunFor(10);
   }
   // The item data of a list's selected entry, -1 for none.
@@ -118,7 +118,7 @@ TEST(SettingsProgram, RowsFollowTheListHeightWithAGapOnlyOnTallScreens) {
     }
     // The dialog sized itself to its rows and stands centred, inside the screen.
     plat::Rect frame{};
-    ASSERT_TRUE(run.device().WindowArea(run.Dialog(), &frame));
+    ASSERT_TRUE(run.device().Windows().WindowArea(run.Dialog(), &frame));
     const int caption = run.device().Options().captionHeight;
     EXPECT_EQ(Height(frame), caption + 5 + 11 * h + 10 * gap + 10) << screenHeight;
     // Taller than a small screen: at its top edge rather than above it.
@@ -135,7 +135,7 @@ TEST(SettingsProgram, TheHintBoxTakesNoMoreThanTheConfigurationHolds) {
   ASSERT_NE(run.Dialog(), nullptr);
   EXPECT_EQ(run.Controls().at(1035).editLimit, kConfigTextLength - 1);
   const std::u16string typed(200, u'x');
-  EXPECT_EQ(run.device().EditText(run.Dialog(), 1035, typed), sim::UserInput::Done);
+  EXPECT_EQ(run.device().Dialogs().EditText(run.Dialog(), 1035, typed), sim::UserInput::Done);
   run.device().RunFor(10);
   run.Click(1024);
   EXPECT_TRUE(run.Ended());
@@ -147,13 +147,13 @@ TEST(SettingsProgram, ASaveThatCannotBeWrittenSaysSoAndKeepsTheDialog) {
   SettingsRun run;
   ASSERT_NE(run.Dialog(), nullptr);
   const std::string before = run.Config();
-  run.device().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::SimDevice::FileAccess::HeldOpen);
-  EXPECT_EQ(run.device().EditText(run.Dialog(), 1035, u"New"), sim::UserInput::Done);
+  run.device().Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::FileAccess::HeldOpen);
+  EXPECT_EQ(run.device().Dialogs().EditText(run.Dialog(), 1035, u"New"), sim::UserInput::Done);
   run.Click(1024);
   EXPECT_EQ(run.Boxes(), std::vector<std::string>{"Error: The settings could not be saved to Tarvin.cfg."});
   ASSERT_NE(run.Dialog(), nullptr) << "the user's choices are still there";
   EXPECT_EQ(run.Controls().at(1035).text, u"New");
-  run.device().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::SimDevice::FileAccess::Open);
+  run.device().Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", sim::FileAccess::Open);
   EXPECT_EQ(run.Config(), before);
   run.Click(1024);
   EXPECT_TRUE(run.Ended());
@@ -166,16 +166,16 @@ TEST(SettingsProgram, TheReaderTakesNoOkBeforeAKey) {
   SettingsRun run;
   ASSERT_NE(run.Dialog(), nullptr);
   run.Click(1030);
-  plat::Window reader = run.device().FindTitled(u"Hot Key Reader");
+  plat::Window reader = run.device().Windows().FindTitled(u"Hot Key Reader");
   ASSERT_NE(reader, nullptr);
   ASSERT_TRUE(plat::PostToWindow(reader, plat::kWmCommand, plat::kIdOk, 0));
   run.device().RunFor(10);
-  EXPECT_EQ(run.device().FindTitled(u"Hot Key Reader"), reader) << "still waiting for a key";
+  EXPECT_EQ(run.device().Windows().FindTitled(u"Hot Key Reader"), reader) << "still waiting for a key";
   run.device().Press(0x0141);
   run.device().RunFor(10);
   ASSERT_TRUE(plat::PostToWindow(reader, plat::kWmCommand, plat::kIdOk, 0));
   run.device().RunFor(10);
-  EXPECT_EQ(run.device().FindTitled(u"Hot Key Reader"), nullptr);
+  EXPECT_EQ(run.device().Windows().FindTitled(u"Hot Key Reader"), nullptr);
   EXPECT_EQ(run.Controls().at(1030).text, u"0141");
   run.device().QueueMessageBoxAnswer(plat::kIdNo);
   run.Click(2);
@@ -210,7 +210,7 @@ TEST(SettingsProgram, ASlotNamingAnyListedLayoutComesBackAsItWas) {
 // so before it shows the defaults; the safe answer ends it with the file untouched, the other
 // opens the settings with the defaults, which Save then writes where it can.
 TEST(SettingsProgram, AnUnreadableConfigurationIsReplacedOnlyWhenTheUserSaysSo) {
-  using Access = sim::SimDevice::FileAccess;
+  using Access = sim::FileAccess;
   const std::string kAsked =
       "Error: Tarvin.cfg could not be read: access to it is denied, or another program holds it open.\r\nThe "
       "settings would show the defaults instead of yours, and Save would replace your settings with what they "
@@ -233,7 +233,7 @@ TEST(SettingsProgram, AnUnreadableConfigurationIsReplacedOnlyWhenTheUserSaysSo) 
         std::string(c.access == Access::HeldOpen ? "held open" : "denied") + ", answer " + std::to_string(c.answer);
     RunSetup setup;
     setup.beforeStart = [&c](sim::SimDevice& device) {
-      device.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", c.access);
+      device.Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", c.access);
       if (c.answer != 0) device.QueueMessageBoxAnswer(c.answer);
     };
     SettingsRun run(setup);
@@ -242,7 +242,7 @@ TEST(SettingsProgram, AnUnreadableConfigurationIsReplacedOnlyWhenTheUserSaysSo) 
     if (!c.opens) {
       EXPECT_TRUE(run.Ended()) << what;
       EXPECT_EQ(run.Boxes().size(), 1u) << what;
-      run.device().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", Access::Open);
+      run.device().Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", Access::Open);
       EXPECT_EQ(run.Config(), kUsers) << what;
       continue;
     }
@@ -256,7 +256,7 @@ TEST(SettingsProgram, AnUnreadableConfigurationIsReplacedOnlyWhenTheUserSaysSo) 
       EXPECT_EQ(run.Boxes().back(), "Error: The settings could not be saved to Tarvin.cfg.") << what;
       run.Click(2);
       EXPECT_TRUE(run.Ended()) << what;
-      run.device().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", Access::Open);
+      run.device().Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", Access::Open);
       EXPECT_EQ(run.Config(), kUsers) << what;
     }
   }
@@ -305,7 +305,7 @@ TEST(SettingsProgram, AHintThatWouldNotComeBackAsTypedIsRefusedWithTheReason) {
     ASSERT_NE(run.Dialog(), nullptr) << typed;
     const std::string before = run.Config();
     run.Choose(2005, 300);
-    EXPECT_EQ(run.device().EditText(run.Dialog(), 1035, c.typed), sim::UserInput::Done) << typed;
+    EXPECT_EQ(run.device().Dialogs().EditText(run.Dialog(), 1035, c.typed), sim::UserInput::Done) << typed;
     run.device().RunFor(10);
     run.Click(1024);
     if (c.told.empty()) {

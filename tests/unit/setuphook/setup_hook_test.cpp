@@ -67,7 +67,7 @@ TEST(SetupHook, TheInstallersFlagsChangeNothing) {
       plat::Process installer = device.Start(kInstaller);
       ASSERT_TRUE(device.RunUntilExit(installer, 10));
       EXPECT_EQ(result, 0);
-      EXPECT_EQ(device.Now(), 0u) << "no pause without an engine";
+      EXPECT_EQ(device.Scheduler().Now(), 0u) << "no pause without an engine";
     }
   }
 }

@@ -56,7 +56,7 @@ struct DialogProgram {
         if (self->onCommand) self->onCommand(*self, w, plat::CommandId(wp), plat::CommandNotification(wp));
         return 1;
       case plat::kWmTimer:
-      case plat::kWmHotKey: self->ticks.push_back({SimDevice::Current().Now(), m}); return 1;
+      case plat::kWmHotKey: self->ticks.push_back({SimDevice::Current().Scheduler().Now(), m}); return 1;
       case plat::kWmSize: self->sizes.push_back(lp); return 1;
       default: return 0;
     }
@@ -146,9 +146,9 @@ TEST(SimDialog, ASortedComboSortsWithoutCaseAndKeepsItemDataWithItsEntry) {
   EXPECT_EQ(afterInsert, 4) << "the selected entry stays selected when one is added before it";
   EXPECT_FALSE(badSelect);
   EXPECT_EQ(afterBadSelect, -1);
-  const plat::Window dialog = d.FindTitled(u"Probe");
+  const plat::Window dialog = d.Windows().FindTitled(u"Probe");
   ASSERT_NE(dialog, nullptr);
-  const auto controls = d.Controls(dialog);
+  const auto controls = d.Dialogs().Controls(dialog);
   const sim::ControlInfo* combo = Control(controls, 2000);
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->type, sim::ControlType::Combo);
@@ -193,13 +193,13 @@ TEST(SimDialog, ChoosingByItemDataSelectsThatEntryAndTellsTheDialog) {
   d.InstallProgram(u"\\P.exe", [&] { return program.Main(); });
   d.Start(u"\\P.exe");
   d.RunFor(10);
-  const plat::Window dialog = d.FindTitled(u"Probe");
-  EXPECT_EQ(d.Choose(dialog, 2000, 77), UserInput::NoEntry);
-  EXPECT_EQ(d.Choose(dialog, 10, 100), UserInput::WrongKind);
-  EXPECT_EQ(d.Choose(dialog, 2999, 100), UserInput::NoControl);
+  const plat::Window dialog = d.Windows().FindTitled(u"Probe");
+  EXPECT_EQ(d.Dialogs().Choose(dialog, 2000, 77), UserInput::NoEntry);
+  EXPECT_EQ(d.Dialogs().Choose(dialog, 10, 100), UserInput::WrongKind);
+  EXPECT_EQ(d.Dialogs().Choose(dialog, 2999, 100), UserInput::NoControl);
   d.RunFor(10);
   EXPECT_TRUE(program.commands.empty());
-  EXPECT_EQ(d.Choose(dialog, 2000, 100), UserInput::Done);  // "c", the last entry
+  EXPECT_EQ(d.Dialogs().Choose(dialog, 2000, 100), UserInput::Done);  // "c", the last entry
   d.RunFor(10);
   EXPECT_EQ(selectedWhenTold, 2);
   EXPECT_EQ(program.commands, (std::vector<std::pair<int, uint32_t>>{{2000, plat::kNotifySelChange}}));
@@ -223,29 +223,29 @@ TEST(SimDialog, ClicksReachOnlyEnabledControlsAndTheCloseButtonEndsTheDialog) {
   plat::Process p = d.Start(u"\\P.exe");
   d.RunFor(10);
   EXPECT_EQ(contextAtInit, reinterpret_cast<intptr_t>(&program));
-  const plat::Window dialog = d.FindTitled(u"Probe");
+  const plat::Window dialog = d.Windows().FindTitled(u"Probe");
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(d.Click(dialog, 10), UserInput::Disabled);
-  EXPECT_EQ(d.Click(dialog, 99), UserInput::NoControl);
-  EXPECT_EQ(d.Click(dialog, 13), UserInput::WrongKind);
+  EXPECT_EQ(d.Dialogs().Click(dialog, 10), UserInput::Disabled);
+  EXPECT_EQ(d.Dialogs().Click(dialog, 99), UserInput::NoControl);
+  EXPECT_EQ(d.Dialogs().Click(dialog, 13), UserInput::WrongKind);
   d.RunFor(10);
   EXPECT_TRUE(program.commands.empty()) << "a disabled button takes no click";
 
-  EXPECT_EQ(d.Click(dialog, 11), UserInput::Done);
+  EXPECT_EQ(d.Dialogs().Click(dialog, 11), UserInput::Done);
   d.RunFor(10);
   EXPECT_TRUE(checkedWhenTold) << "a check box ticks before the dialog hears of the click";
-  EXPECT_TRUE(Control(d.Controls(dialog), 11)->checked);
-  EXPECT_EQ(d.Click(dialog, 11), UserInput::Done);
+  EXPECT_TRUE(Control(d.Dialogs().Controls(dialog), 11)->checked);
+  EXPECT_EQ(d.Dialogs().Click(dialog, 11), UserInput::Done);
   d.RunFor(10);
   EXPECT_FALSE(checkedWhenTold);
 
   // No control 2: the platform's close button.
-  EXPECT_EQ(d.Click(dialog, plat::kIdCancel), UserInput::Done);
+  EXPECT_EQ(d.Dialogs().Click(dialog, plat::kIdCancel), UserInput::Done);
   d.RunFor(10);
   EXPECT_EQ(program.result, 7);
-  EXPECT_EQ(d.FindTitled(u"Probe"), nullptr) << "the dialog and its controls are gone";
-  EXPECT_EQ(d.Click(dialog, 11), UserInput::NoWindow);
-  EXPECT_FALSE(d.HasExited(p)) << "the program went on to its own loop";
+  EXPECT_EQ(d.Windows().FindTitled(u"Probe"), nullptr) << "the dialog and its controls are gone";
+  EXPECT_EQ(d.Dialogs().Click(dialog, 11), UserInput::NoWindow);
+  EXPECT_FALSE(d.Scheduler().HasExited(p)) << "the program went on to its own loop";
 }
 
 TEST(SimDialog, TheUsersTypingStopsAtTheEditLimitButTheProgramsTextDoesNot) {
@@ -264,10 +264,10 @@ TEST(SimDialog, TheUsersTypingStopsAtTheEditLimitButTheProgramsTextDoesNot) {
   d.InstallProgram(u"\\P.exe", [&] { return program.Main(); });
   d.Start(u"\\P.exe");
   d.RunFor(10);
-  const plat::Window dialog = d.FindTitled(u"Probe");
-  EXPECT_EQ(Control(d.Controls(dialog), 12)->text, u"longer than five");
-  EXPECT_EQ(d.EditText(dialog, 12, u"abcdefgh"), UserInput::Done);
-  EXPECT_EQ(d.EditText(dialog, 10, u"x"), UserInput::WrongKind);
+  const plat::Window dialog = d.Windows().FindTitled(u"Probe");
+  EXPECT_EQ(Control(d.Dialogs().Controls(dialog), 12)->text, u"longer than five");
+  EXPECT_EQ(d.Dialogs().EditText(dialog, 12, u"abcdefgh"), UserInput::Done);
+  EXPECT_EQ(d.Dialogs().EditText(dialog, 10, u"x"), UserInput::WrongKind);
   d.RunFor(10);
   EXPECT_EQ(std::u16string(told), u"abcde");
 }
@@ -287,7 +287,7 @@ TEST(SimDialog, TimersHotKeysAndMessageBoxesGoOnInsideADialog) {
   program.onCommand = [&](DialogProgram&, plat::Window w, int id, uint32_t) {
     if (id == 10) {
       box = plat::ShowMessageBox(u"Sure?", u"Box", plat::kMbOkCancel);
-      boxClosedAt = SimDevice::Current().Now();
+      boxClosedAt = SimDevice::Current().Scheduler().Now();
     }
     if (id == 11) plat::PostQuit(3);
     if (id == plat::kIdCancel) plat::CloseDialog(w, 0);
@@ -296,10 +296,10 @@ TEST(SimDialog, TimersHotKeysAndMessageBoxesGoOnInsideADialog) {
   plat::Process p = d.Start(u"\\P.exe");
   d.RunFor(250);
   d.Press(0x0141);
-  const plat::Window dialog = d.FindTitled(u"Probe");
-  EXPECT_EQ(d.HotKeyCount(dialog), 1u);
+  const plat::Window dialog = d.Windows().FindTitled(u"Probe");
+  EXPECT_EQ(d.Keyboard().HotKeyCount(dialog), 1u);
   d.QueueMessageBoxAnswer(plat::kIdCancel, 200);
-  EXPECT_EQ(d.Click(dialog, 10), UserInput::Done);
+  EXPECT_EQ(d.Dialogs().Click(dialog, 10), UserInput::Done);
   d.RunFor(300);
   EXPECT_EQ(box, plat::kIdCancel);
   EXPECT_EQ(boxClosedAt, 450u);
@@ -311,13 +311,13 @@ TEST(SimDialog, TimersHotKeysAndMessageBoxesGoOnInsideADialog) {
                                   {400, plat::kWmTimer},
                                   {500, plat::kWmTimer}}));
 
-  EXPECT_EQ(d.Click(dialog, 11), UserInput::Done);
+  EXPECT_EQ(d.Dialogs().Click(dialog, 11), UserInput::Done);
   d.RunFor(10);
-  EXPECT_NE(d.FindTitled(u"Probe"), nullptr) << "a quit request does not end a dialog";
-  EXPECT_EQ(d.Click(dialog, plat::kIdCancel), UserInput::Done);
+  EXPECT_NE(d.Windows().FindTitled(u"Probe"), nullptr) << "a quit request does not end a dialog";
+  EXPECT_EQ(d.Dialogs().Click(dialog, plat::kIdCancel), UserInput::Done);
   ASSERT_TRUE(d.RunUntilExit(p, 100));
-  EXPECT_EQ(d.ExitCode(p), 3);
-  EXPECT_EQ(d.HotKeyCount(dialog), 0u) << "the hot keys went with the dialog";
+  EXPECT_EQ(d.Scheduler().ExitCode(p), 3);
+  EXPECT_EQ(d.Keyboard().HotKeyCount(dialog), 0u) << "the hot keys went with the dialog";
 }
 
 TEST(SimDialog, ADialogOpenedFromADialogBlocksItsOwnerUntilItEnds) {
@@ -339,18 +339,18 @@ TEST(SimDialog, ADialogOpenedFromADialogBlocksItsOwnerUntilItEnds) {
   d.InstallProgram(u"\\P.exe", [&] { return outer.Main(); });
   d.Start(u"\\P.exe");
   d.RunFor(10);
-  const plat::Window outerWindow = d.FindTitled(u"Probe");
-  EXPECT_EQ(d.Click(outerWindow, 10), UserInput::Done);
+  const plat::Window outerWindow = d.Windows().FindTitled(u"Probe");
+  EXPECT_EQ(d.Dialogs().Click(outerWindow, 10), UserInput::Done);
   d.RunFor(10);
-  const plat::Window innerWindow = d.FindTitled(u"Bare");
+  const plat::Window innerWindow = d.Windows().FindTitled(u"Bare");
   ASSERT_NE(innerWindow, nullptr);
-  EXPECT_EQ(d.Click(outerWindow, 11), UserInput::Disabled) << "the owner takes no input behind its dialog";
-  EXPECT_EQ(d.Click(innerWindow, plat::kIdCancel), UserInput::Done);
+  EXPECT_EQ(d.Dialogs().Click(outerWindow, 11), UserInput::Disabled) << "the owner takes no input behind its dialog";
+  EXPECT_EQ(d.Dialogs().Click(innerWindow, plat::kIdCancel), UserInput::Done);
   d.RunFor(10);
   EXPECT_EQ(innerResult, 42);
-  EXPECT_EQ(d.FindTitled(u"Bare"), nullptr);
-  EXPECT_EQ(d.Click(outerWindow, 11), UserInput::Done);
-  EXPECT_EQ(d.Click(outerWindow, plat::kIdOk), UserInput::Done);
+  EXPECT_EQ(d.Windows().FindTitled(u"Bare"), nullptr);
+  EXPECT_EQ(d.Dialogs().Click(outerWindow, 11), UserInput::Done);
+  EXPECT_EQ(d.Dialogs().Click(outerWindow, plat::kIdOk), UserInput::Done);
   d.RunFor(10);
   EXPECT_EQ(outer.result, 1);
 }
@@ -384,14 +384,14 @@ TEST(SimDialog, TheShellFitsDialogsOnlyWhereTheDeviceKindHasIt) {
     d.Start(u"\\P.exe");
     d.RunFor(10);
     EXPECT_EQ(fitted, c.fits);
-    const plat::Window dialog = d.FindTitled(u"Bare");
+    const plat::Window dialog = d.Windows().FindTitled(u"Bare");
     plat::Rect area{};
-    ASSERT_TRUE(d.WindowArea(dialog, &area));
+    ASSERT_TRUE(d.Windows().WindowArea(dialog, &area));
     if (c.fits) {
       EXPECT_EQ(area.right - area.left, 240);
       EXPECT_EQ(area.bottom - area.top, 320);
       EXPECT_EQ(program.sizes, (std::vector<intptr_t>{(300 << 16) | 240})) << "client width and height";
-      EXPECT_EQ(d.Click(dialog, plat::kIdOk), UserInput::Done);
+      EXPECT_EQ(d.Dialogs().Click(dialog, plat::kIdOk), UserInput::Done);
       d.RunFor(10);
       EXPECT_EQ(program.result, plat::kIdOk);
     } else {
@@ -399,7 +399,7 @@ TEST(SimDialog, TheShellFitsDialogsOnlyWhereTheDeviceKindHasIt) {
       EXPECT_EQ(area.left, (240 - 90) / 2);
       EXPECT_EQ(area.top, (320 - 65) / 2);
       EXPECT_TRUE(program.sizes.empty());
-      EXPECT_EQ(d.Click(dialog, plat::kIdOk), UserInput::NoControl) << "no Done button without the shell";
+      EXPECT_EQ(d.Dialogs().Click(dialog, plat::kIdOk), UserInput::NoControl) << "no Done button without the shell";
     }
   }
   TempFolder folder;
@@ -470,17 +470,40 @@ TEST(SimDevice, ARestartStopsTheWholeDevice) {
   plat::Process p = d.Start(u"\\P.exe");
   plat::Process other = d.Start(u"\\Other.exe");
   d.RunFor(120);
-  ASSERT_EQ(d.Click(d.FindTitled(u"Probe"), 10), UserInput::Done);
+  ASSERT_EQ(d.Dialogs().Click(d.Windows().FindTitled(u"Probe"), 10), UserInput::Done);
   d.RunFor(1000);
-  EXPECT_TRUE(d.Rebooted());
+  EXPECT_TRUE(d.Scheduler().Rebooted());
   EXPECT_FALSE(returned);
-  EXPECT_TRUE(d.HasExited(p));
-  EXPECT_TRUE(d.HasExited(other));
-  EXPECT_EQ(d.Now(), 120u) << "device time stops with the device";
+  EXPECT_TRUE(d.Scheduler().HasExited(p));
+  EXPECT_TRUE(d.Scheduler().HasExited(other));
+  EXPECT_EQ(d.Scheduler().Now(), 120u) << "device time stops with the device";
   ASSERT_FALSE(d.Log().empty());
   EXPECT_EQ(d.Log().back().kind, sim::LogKind::Reboot) << "nothing is logged after the restart";
   const size_t logged = d.Log().size();
   d.RunFor(100);
-  EXPECT_EQ(d.Now(), 120u);
+  EXPECT_EQ(d.Scheduler().Now(), 120u);
   EXPECT_EQ(d.Log().size(), logged);
+}
+
+// A start the driver asks for after the restart goes nowhere: the restart stays the last entry, as
+// it was logged.
+TEST(SimDevice, AStartAfterARestartLeavesTheLogAlone) {
+  TempFolder folder;
+  SimDevice d(Options(folder));
+  d.InstallProgram(u"\\Reset.exe", [] { return plat::RestartDevice() ? 1 : 0; });
+  d.InstallProgram(u"\\Later.exe", [] { return 0; });
+  d.Start(u"\\Reset.exe");
+  d.RunFor(10);
+  ASSERT_TRUE(d.Scheduler().Rebooted());
+  const std::vector<sim::LogEntry> before = d.Log();
+  ASSERT_EQ(before.back().kind, sim::LogKind::Reboot);
+  d.Start(u"\\Later.exe");
+  d.RunFor(10);
+  ASSERT_EQ(d.Log().size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.Log()[i].kind, before[i].kind);
+    EXPECT_EQ(d.Log()[i].a, before[i].a);
+    EXPECT_EQ(d.Log()[i].b, before[i].b);
+  }
 }

@@ -33,7 +33,7 @@ struct Fixture {
     plat::PaintText(s, f, text.c_str(), rect, flags, plat::kColorDefault, false);
     plat::DeleteFont(f);
     plat::FinishPaint(w, s);
-    auto ops = device->LastPaint(w);
+    auto ops = device->UiState().LastPaint(w);
     return ops.empty() ? PaintOp{} : ops.back();
   }
   TempFolder folder;
@@ -81,7 +81,7 @@ TEST(SimFonts, MeasureByTheDocumentedModel) {
   }
   int w = 0, h = 0;
   EXPECT_FALSE(plat::MeasureText(nullptr, u"a", 0, &w, &h)) << "no font";
-  EXPECT_EQ(device.CountLiveObjects().fonts, 0);
+  EXPECT_EQ(device.UiState().CountLiveObjects().fonts, 0);
 }
 
 TEST(SimPainting, WrapsAndPlacesText) {
@@ -123,7 +123,7 @@ TEST(SimPainting, WrapsAndPlacesText) {
   EXPECT_EQ(last.kind, LogKind::TextDrawn);
   EXPECT_EQ(fx.device->LogText1(last), u"one two");
   EXPECT_EQ(fx.device->LogText2(last), u"Pad");
-  EXPECT_EQ(fx.device->CountLiveObjects().surfaces, 0);
+  EXPECT_EQ(fx.device->UiState().CountLiveObjects().surfaces, 0);
 }
 
 TEST(SimPainting, ABorderTakesAPixelOffEverySideOfTheClientArea) {
@@ -168,12 +168,12 @@ TEST(SimTray, IconsAreAddedOnceAndTapsReachTheirWindow) {
   });
   plat::Process p = fx.device->Start(u"\\Tray.exe");
   fx.device->RunFor(10);
-  ASSERT_EQ(fx.device->TrayIcons().size(), 1u);
-  EXPECT_EQ(fx.device->TrayIcons()[0].tip, u"tip");
-  EXPECT_FALSE(fx.device->TapTrayIcon(1));
-  ASSERT_TRUE(fx.device->TapTrayIcon());
+  ASSERT_EQ(fx.device->Shell().TrayIcons().size(), 1u);
+  EXPECT_EQ(fx.device->Shell().TrayIcons()[0].tip, u"tip");
+  EXPECT_FALSE(fx.device->Shell().TapTrayIcon(1));
+  ASSERT_TRUE(fx.device->Shell().TapTrayIcon());
   ASSERT_TRUE(fx.device->RunUntilExit(p, 100));
-  EXPECT_EQ(fx.device->ExitCode(p), 0);
+  EXPECT_EQ(fx.device->Scheduler().ExitCode(p), 0);
   EXPECT_EQ(sTapId, 7u);
   EXPECT_EQ(sTapMouse, plat::kWmLButtonDown);
   int adds = 0, deletes = 0;
@@ -183,13 +183,13 @@ TEST(SimTray, IconsAreAddedOnceAndTapsReachTheirWindow) {
   }
   EXPECT_EQ(adds, 1);
   EXPECT_EQ(deletes, 1);
-  EXPECT_EQ(fx.device->CountLiveObjects().icons, 0);
+  EXPECT_EQ(fx.device->UiState().CountLiveObjects().icons, 0);
 }
 
 TEST(SimMenus, ScriptedChoicesAreTakenInOrderAndOnlyWhenOffered) {
   Fixture fx;
-  fx.device->QueueMenuChoice(20);
-  fx.device->QueueMenuChoice(99);  // not an item: a tap beside the menu
+  fx.device->Shell().QueueMenuChoice(20);
+  fx.device->Shell().QueueMenuChoice(99);  // not an item: a tap beside the menu
   uint32_t chosen[3];
   for (uint32_t& c : chosen) {
     plat::Menu m = plat::NewPopupMenu();
@@ -205,20 +205,20 @@ TEST(SimMenus, ScriptedChoicesAreTakenInOrderAndOnlyWhenOffered) {
   const auto& last = fx.device->Log().back();
   EXPECT_EQ(last.kind, LogKind::Menu);
   EXPECT_EQ(fx.device->LogText1(last), u"Ten\n-\nTwenty");
-  EXPECT_EQ(fx.device->CountLiveObjects().menus, 0);
+  EXPECT_EQ(fx.device->UiState().CountLiveObjects().menus, 0);
 }
 
 TEST(SimForeground, ANeverActivatedWindowLeavesTheFocusAndAClosedOneGivesItBack) {
   Fixture fx;
-  const plat::Window document = fx.device->Foreground();
+  const plat::Window document = fx.device->Windows().Foreground();
   plat::Window popup = testing_support::MakeWindow(u"Pad", u"Popup", plat::kWindowNeverActivated, 0, 0, 10, 10);
   plat::SetWindowShown(popup, true);
   EXPECT_TRUE(plat::BringToFront(popup));
-  EXPECT_EQ(fx.device->Foreground(), document);
+  EXPECT_EQ(fx.device->Windows().Foreground(), document);
 
   plat::Window dialog = testing_support::MakeWindow(u"Pad", u"Dialog", plat::kWindowVisible, 0, 0, 10, 10);
   plat::BringToFront(dialog);
-  EXPECT_EQ(fx.device->Foreground(), dialog);
+  EXPECT_EQ(fx.device->Windows().Foreground(), dialog);
   plat::RemoveWindow(dialog);
-  EXPECT_EQ(fx.device->Foreground(), document);
+  EXPECT_EQ(fx.device->Windows().Foreground(), document);
 }

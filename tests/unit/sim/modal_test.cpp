@@ -33,7 +33,7 @@ struct Probe {
   static intptr_t Proc(void* context, plat::Window w, uint32_t m, uintptr_t wp, intptr_t lp) {
     auto* probe = static_cast<Probe*>(context);
     if (probe != nullptr && (m == plat::kWmPaint || m == plat::kWmTimer || m == plat::kWmHotKey || m == kQuitRequest)) {
-      probe->seen.push_back({SimDevice::Current().Now(), m});
+      probe->seen.push_back({SimDevice::Current().Scheduler().Now(), m});
     }
     if (m == kQuitRequest) plat::PostQuit(9);
     return plat::DefaultWindowProc(w, m, wp, lp);
@@ -53,7 +53,7 @@ struct Probe {
     } else {
       result = plat::ShowMessageBox(u"Text", u"Title", plat::kMbOkCancel);
     }
-    closedAt = SimDevice::Current().Now();
+    closedAt = SimDevice::Current().Scheduler().Now();
     seenWhileOpen = seen.size();
     plat::Message m;
     while (plat::NextMessage(&m)) plat::DeliverMessage(m);
@@ -96,8 +96,8 @@ TEST(SimModal, AnOpenBoxLeavesTheProgramsWindowsAndOtherProgramsRunning) {
   d.Press(0x0141);                                       // a hot key of the probe's window
   plat::PostToWindow(probe.window, kQuitRequest, 0, 0);  // its procedure posts the quit
   d.RunFor(100);
-  EXPECT_TRUE(d.HasExited(other)) << "another program ran while the box was open";
-  EXPECT_FALSE(d.HasExited(p)) << "the quit waits for the program's own loop";
+  EXPECT_TRUE(d.Scheduler().HasExited(other)) << "another program ran while the box was open";
+  EXPECT_FALSE(d.Scheduler().HasExited(p)) << "the quit waits for the program's own loop";
   ASSERT_TRUE(d.RunUntilExit(p, 1000));
 
   EXPECT_EQ(probe.result, plat::kIdCancel);
@@ -106,7 +106,7 @@ TEST(SimModal, AnOpenBoxLeavesTheProgramsWindowsAndOtherProgramsRunning) {
                           {120, kQuitRequest}, {200, plat::kWmTimer}, {300, plat::kWmTimer}};
   EXPECT_EQ(probe.seen, whileOpen);
   EXPECT_EQ(probe.seenWhileOpen, whileOpen.size());
-  EXPECT_EQ(d.ExitCode(p), 9) << "the quit posted inside the box ended the program afterwards";
+  EXPECT_EQ(d.Scheduler().ExitCode(p), 9) << "the quit posted inside the box ended the program afterwards";
   const sim::LogEntry* exit = Last(d, LogKind::Exit);
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->time, 350u);
@@ -183,7 +183,7 @@ TEST(SimModal, AMenuWithADelayedChoiceIsModalToo) {
     Probe probe;
     probe.useMenu = true;
     d.InstallProgram(u"\\Probe.exe", [&] { return probe.Main(); });
-    if (c.queued) d.QueueMenuChoice(c.id, c.afterMs);
+    if (c.queued) d.Shell().QueueMenuChoice(c.id, c.afterMs);
     d.Start(u"\\Probe.exe");
     d.RunFor(120);
     d.Press(0x0141);
@@ -212,14 +212,14 @@ TEST(SimModal, BoxesOpenedInsideABoxTakeTheNextAnswers) {
       if (m == plat::kWmTimer) {
         plat::StopTimer(w, 1);
         const int button = plat::ShowMessageBox(u"Inner", u"Inner", plat::kMbYesNo);
-        static_cast<Nested*>(context)->closed->push_back({SimDevice::Current().Now(), button});
+        static_cast<Nested*>(context)->closed->push_back({SimDevice::Current().Scheduler().Now(), button});
       }
       return plat::DefaultWindowProc(w, m, wp, lp);
     });
     plat::Window w = testing_support::MakeWindow(u"Nested", u"Nested", 0, 0, 0, 0, 0, &nested);
     plat::StartTimer(w, 1, 50);
     const int button = plat::ShowMessageBox(u"Outer", u"Outer", plat::kMbOkCancel);
-    closed.push_back({SimDevice::Current().Now(), button});
+    closed.push_back({SimDevice::Current().Scheduler().Now(), button});
     return 0;
   });
   d.QueueMessageBoxAnswer(plat::kIdCancel, 300);

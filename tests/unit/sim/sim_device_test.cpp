@@ -69,14 +69,14 @@ TEST(SimScheduler, TimersFireOnVirtualTimeAndQuitEndsTheProgram) {
   ASSERT_NE(p, nullptr);
   d.RunFor(1000);
   EXPECT_EQ(Counter::ticks, 20);
-  EXPECT_EQ(d.Now(), 1000u);
-  plat::Window w = d.FindWindow(u"CounterClass", u"Counter");
+  EXPECT_EQ(d.Scheduler().Now(), 1000u);
+  plat::Window w = d.Windows().FindWindow(u"CounterClass", u"Counter");
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(plat::PostToWindow(w, plat::kWmClose, 0, 0));
   EXPECT_TRUE(d.RunUntilExit(p, 100));
-  EXPECT_EQ(d.ExitCode(p), 7);
-  EXPECT_EQ(d.FindWindow(u"CounterClass", u"Counter"), nullptr);
-  EXPECT_TRUE(d.HotKeys().empty()) << "an ended program's hot keys are released";
+  EXPECT_EQ(d.Scheduler().ExitCode(p), 7);
+  EXPECT_EQ(d.Windows().FindWindow(u"CounterClass", u"Counter"), nullptr);
+  EXPECT_TRUE(d.Keyboard().HotKeys().empty()) << "an ended program's hot keys are released";
 }
 
 TEST(SimScheduler, SleepAndProcessWaitsUseVirtualTime) {
@@ -92,7 +92,7 @@ TEST(SimScheduler, SleepAndProcessWaitsUseVirtualTime) {
     plat::Process p = plat::StartProcess(u"\\Sleeper.exe", nullptr);
     first = plat::WaitForProcess(p, 100);
     second = plat::WaitForProcess(p, plat::kWaitInfinite);
-    waitedUntil = SimDevice::Current().Now();
+    waitedUntil = SimDevice::Current().Scheduler().Now();
     int code = 0;
     plat::GetProcessExitCode(p, &code);
     return code;
@@ -102,7 +102,7 @@ TEST(SimScheduler, SleepAndProcessWaitsUseVirtualTime) {
   EXPECT_EQ(first, plat::WaitResult::TimedOut);
   EXPECT_EQ(second, plat::WaitResult::Exited);
   EXPECT_EQ(waitedUntil, 300u);
-  EXPECT_EQ(d.ExitCode(waiter), 5);
+  EXPECT_EQ(d.Scheduler().ExitCode(waiter), 5);
   EXPECT_EQ(plat::StartProcess(u"\\Missing.exe", nullptr), nullptr);
 }
 
@@ -142,13 +142,13 @@ TEST(SimKeyboard, PressGoesToTheHotKeyOwnerElseToTheFocusedWindow) {
   d.Press(0x0243);  // Ctrl+C types nothing
   d.RunFor(1);
   EXPECT_EQ(Counter::hotKeys, std::vector<uintptr_t>{0x0141});
-  EXPECT_EQ(d.FocusText(), u"aB");
+  EXPECT_EQ(d.Windows().FocusText(), u"aB");
   auto raw = Entries(d, LogKind::Raw);
   ASSERT_EQ(raw.size(), 3u);
   EXPECT_EQ(raw[0]->a, 0x0041u);
-  d.SetCapsLock(true);
+  d.Keyboard().SetCapsLock(true);
   d.Press(0x0044);
-  EXPECT_EQ(d.FocusText(), u"aBD");
+  EXPECT_EQ(d.Windows().FocusText(), u"aBD");
 }
 
 TEST(SimKeyboard, FirstRegistrationWinsAndTakeoverRemovesOtherOwners) {
@@ -182,7 +182,7 @@ TEST(SimKeyboard, InjectedTransitionsAreCaughtByHotKeysLikeRealOnes) {
   plat::RegisterWindowClass(u"Plain", testing_support::PlainProc);
   plat::Window w = testing_support::MakeWindow(u"Plain", u"A");
   plat::AddHotKey(w, 9, plat::kModControl, 'Q');
-  d.SetForeground(d.FindWindow(u"SimEdit", u"Document"));
+  d.Windows().SetForeground(d.Windows().FindWindow(u"SimEdit", u"Document"));
   plat::SendKeyTransition(plat::kVkControl, false);
   plat::SendKeyTransition('Q', false);
   plat::SendKeyTransition('Q', true);
@@ -197,7 +197,7 @@ TEST(SimKeyboard, InjectedTransitionsAreCaughtByHotKeysLikeRealOnes) {
   EXPECT_EQ(m.message, plat::kWmHotKey);
   EXPECT_EQ(m.wParam, 9u);
   EXPECT_FALSE(plat::PollMessage(&m, nullptr, true));
-  EXPECT_EQ(d.FocusText(), u"Q\u0424");
+  EXPECT_EQ(d.Windows().FocusText(), u"Q\u0424");
   EXPECT_EQ(Entries(d, LogKind::KeyDown).size(), 4u);
 }
 
@@ -346,7 +346,7 @@ TEST(SimFiles, ReadsTellAMissingFileFromOneThatCannotBeRead) {
   std::filesystem::create_directories(folder.path() + "/Program Files/Tarvin/Folder.cfg");
   SimDevice d = MakeDevice(folder);
   using plat::FileReadResult;
-  using Access = SimDevice::FileAccess;
+  using Access = sim::FileAccess;
   const char16_t* cfg = u"\\Program Files\\Tarvin\\tarvin.CFG";
   uint8_t buf[16];
   size_t n = 99;
@@ -365,7 +365,7 @@ TEST(SimFiles, ReadsTellAMissingFileFromOneThatCannotBeRead) {
   }
 
   for (const Access access : {Access::ReadDenied, Access::HeldOpen}) {
-    d.SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", access);
+    d.Files().SetFileAccess(u"\\Program Files\\Tarvin\\Tarvin.cfg", access);
     EXPECT_EQ(plat::TryReadFileBytes(cfg, buf, sizeof buf, &n), FileReadResult::Unreadable);
     EXPECT_EQ(n, 0u);
     EXPECT_FALSE(plat::ReadFileBytes(cfg, buf, sizeof buf, &n));
@@ -377,7 +377,7 @@ TEST(SimFiles, ReadsTellAMissingFileFromOneThatCannotBeRead) {
   EXPECT_FALSE(plat::RemoveFile(cfg));
   EXPECT_EQ(folder.Read("Program Files/Tarvin/Tarvin.cfg"), "old");
 
-  d.SetFileAccess(cfg, Access::ReadDenied);
+  d.Files().SetFileAccess(cfg, Access::ReadDenied);
   ASSERT_TRUE(plat::MoveFileOver(u"\\Program Files\\Tarvin\\new.tmp", cfg)) << "its folder lets it be replaced";
   ASSERT_EQ(plat::TryReadFileBytes(cfg, buf, sizeof buf, &n), FileReadResult::Read) << "the new file is readable";
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), n), "new");

@@ -39,8 +39,8 @@ TEST(SimStandIn, AnExistingFileStartsAProgramThatExitsWithZero) {
   plat::Process p = d.Start(u"\\Windows\\notes.exe", u"memo.txt");
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(d.RunUntilExit(p, 10));
-  EXPECT_EQ(d.ExitCode(p), 0);
-  EXPECT_EQ(d.Now(), 0u);  // it ends at once
+  EXPECT_EQ(d.Scheduler().ExitCode(p), 0);
+  EXPECT_EQ(d.Scheduler().Now(), 0u);  // it ends at once
   ASSERT_EQ(StartPids(d).size(), 1u);
   EXPECT_NE(StartPids(d)[0], 0);
 }
@@ -77,7 +77,7 @@ TEST(SimStandIn, ABareProgramNameIsFoundInTheWindowsFolder) {
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(d.RunUntilExit(p, 10));
   EXPECT_EQ(ran, 1);
-  EXPECT_EQ(d.ExitCode(p), 4);
+  EXPECT_EQ(d.Scheduler().ExitCode(p), 4);
   const auto& start = d.Log().front();
   EXPECT_EQ(d.LogText1(start), u"fexplore.exe") << "the log keeps the path as the caller gave it";
 }
@@ -102,8 +102,8 @@ TEST(SimStandIn, AnInstalledProgramWinsOverItsFile) {
   plat::Process p = d.Start(u"\\Program Files\\Tarvin\\Tool.exe");
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(d.RunUntilExit(p, 100));
-  EXPECT_EQ(d.ExitCode(p), 5);
-  EXPECT_EQ(d.Now(), 30u);
+  EXPECT_EQ(d.Scheduler().ExitCode(p), 5);
+  EXPECT_EQ(d.Scheduler().Now(), 30u);
 }
 
 TEST(SimStandIn, AProgramStartedFromAProgramSeesTheSameFiles) {
@@ -155,7 +155,7 @@ TEST(SimStandIn, EndedProgramsHoldNothingButTheirExitCode) {
   });
   const plat::Process resident = d.Start(u"\\Windows\\resident.exe");
   d.RunFor(0);
-  const size_t held = d.ProgramsHoldingResources();  // the driver, other programs' windows, the resident
+  const size_t held = d.Scheduler().ProgramsHoldingResources();  // the driver, other programs' windows, the resident
   ASSERT_EQ(held, 3u);
 
   std::vector<plat::Process> ended;
@@ -163,11 +163,11 @@ TEST(SimStandIn, EndedProgramsHoldNothingButTheirExitCode) {
     const plat::Process p = d.Start(i % 2 == 0 ? u"\\Windows\\worker.exe" : u"\\Windows\\notes.exe");
     ASSERT_TRUE(d.RunUntilExit(p, 100)) << i;
     ended.push_back(p);
-    ASSERT_TRUE(plat::PostToWindow(d.FindWindow(u"Resident", u"Resident"), kCount, 0, 0));
-    ASSERT_LE(d.ProgramsHoldingResources(), held + 1) << i;
+    ASSERT_TRUE(plat::PostToWindow(d.Windows().FindWindow(u"Resident", u"Resident"), kCount, 0, 0));
+    ASSERT_LE(d.Scheduler().ProgramsHoldingResources(), held + 1) << i;
   }
   d.RunFor(10);
-  EXPECT_EQ(d.ProgramsHoldingResources(), held);
+  EXPECT_EQ(d.Scheduler().ProgramsHoldingResources(), held);
   EXPECT_EQ(received, 2000);
 
   std::vector<int> pids = StartPids(d);
@@ -180,8 +180,8 @@ TEST(SimStandIn, EndedProgramsHoldNothingButTheirExitCode) {
     EXPECT_EQ(plat::WaitForProcess(ended[i], 0), plat::WaitResult::Exited) << i;
   }
 
-  ASSERT_TRUE(plat::PostToWindow(d.FindWindow(u"Resident", u"Resident"), kStop, 7, 0));
+  ASSERT_TRUE(plat::PostToWindow(d.Windows().FindWindow(u"Resident", u"Resident"), kStop, 7, 0));
   EXPECT_TRUE(d.RunUntilExit(resident, 100));
-  EXPECT_EQ(d.ExitCode(resident), 7);
-  EXPECT_EQ(d.ProgramsHoldingResources(), held - 1);
+  EXPECT_EQ(d.Scheduler().ExitCode(resident), 7);
+  EXPECT_EQ(d.Scheduler().ProgramsHoldingResources(), held - 1);
 }
