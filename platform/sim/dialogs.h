@@ -82,6 +82,7 @@ class Dialogs {
                           int height);
 
  private:
+  UserInput Reach(plat::Window window, int id, Kind a, Kind b, plat::Window& control, Record*& rec);
   Windows& windows_;
   // index = window index; grown as windows with records are made
   std::vector<Record> records_;

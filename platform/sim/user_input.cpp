@@ -15,6 +15,19 @@ uintptr_t CommandParam(int id, uint32_t notification) {
 }
 }  // namespace
 
+// The control `id` of `window`, of kind `a` or `b`, as the user can reach it now: Done with
+// `control` and `rec` set, or why not.
+UserInput Dialogs::Reach(plat::Window window, int id, Kind a, Kind b, plat::Window& control, Record*& rec) {
+  if (windows_.Win(window) == nullptr) return UserInput::NoWindow;
+  const Record* top = Of(window);
+  if (top != nullptr && top->ownedModal > 0) return UserInput::Disabled;
+  control = windows_.ChildWindowRec(window, id);
+  if (control == nullptr) return UserInput::NoControl;
+  rec = Of(control);
+  if (rec == nullptr || (rec->kind != a && rec->kind != b)) return UserInput::WrongKind;
+  return rec->enabled ? UserInput::Done : UserInput::Disabled;
+}
+
 UserInput Dialogs::Click(plat::Window window, int id) {
   const WindowRec* w = windows_.Win(window);
   if (w == nullptr) return UserInput::NoWindow;
@@ -43,14 +56,11 @@ UserInput Dialogs::Click(plat::Window window, int id) {
 }
 
 UserInput Dialogs::Choose(plat::Window window, int id, uintptr_t data) {
-  if (windows_.Win(window) == nullptr) return UserInput::NoWindow;
-  const Record* top = Of(window);
-  if (top != nullptr && top->ownedModal > 0) return UserInput::Disabled;
-  plat::Window control = windows_.ChildWindowRec(window, id);
-  if (control == nullptr) return UserInput::NoControl;
-  Record* rec = Of(control);
-  if (rec == nullptr || (rec->kind != Kind::Combo && rec->kind != Kind::List)) return UserInput::WrongKind;
-  if (!rec->enabled) return UserInput::Disabled;
+  plat::Window control = nullptr;
+  Record* rec = nullptr;
+  if (UserInput reached = Reach(window, id, Kind::Combo, Kind::List, control, rec); reached != UserInput::Done) {
+    return reached;
+  }
   auto it =
       std::find_if(rec->entries.begin(), rec->entries.end(), [&](const ChoiceEntry& e) { return e.data == data; });
   if (it == rec->entries.end()) return UserInput::NoEntry;
@@ -65,14 +75,11 @@ UserInput Dialogs::Choose(plat::Window window, int id, uintptr_t data) {
 }
 
 UserInput Dialogs::EditText(plat::Window window, int id, const std::u16string& text) {
-  if (windows_.Win(window) == nullptr) return UserInput::NoWindow;
-  const Record* top = Of(window);
-  if (top != nullptr && top->ownedModal > 0) return UserInput::Disabled;
-  plat::Window control = windows_.ChildWindowRec(window, id);
-  if (control == nullptr) return UserInput::NoControl;
-  Record* rec = Of(control);
-  if (rec == nullptr || rec->kind != Kind::Edit) return UserInput::WrongKind;
-  if (!rec->enabled) return UserInput::Disabled;
+  plat::Window control = nullptr;
+  Record* rec = nullptr;
+  if (UserInput reached = Reach(window, id, Kind::Edit, Kind::Edit, control, rec); reached != UserInput::Done) {
+    return reached;
+  }
   // What the user types stops at the limit; only text the program sets may be longer.
   const std::u16string typed =
       rec->editLimit != 0 && text.size() > rec->editLimit ? text.substr(0, rec->editLimit) : text;
